@@ -1,0 +1,277 @@
+#include "MainForm.h"
+
+#include "LinkDocument.h"
+#include "forms/BusyPointer.h"
+#include "forms/Modal.h"
+#include "forms/ProgramIcon.h"
+#include "forms/Settings.h"
+#include "forms/Twips.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SettingsApp = QStringLiteral("Tarnwick");
+const QString OptionsSection = QStringLiteral("Options");
+const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
+const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* addSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QString storedTruth(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+    buildWindow();
+    buildMenus();
+    loadForm();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::buildWindow() {
+    setObjectName(QStringLiteral("MainForm"));
+    // A fixed single border: no minimise, no maximise, no resizing (the layout fixes the size).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(forms::programIcon());
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(forms::twipsToPixelsX(5940, this), forms::twipsToPixelsY(585, this));
+    buildControls(client);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainForm::buildControls(QWidget* client) {
+    lblURL = new QLabel(QStringLiteral("URL :"), client);
+    lblURL->setObjectName(QStringLiteral("lblURL"));
+    QFont labelFont = lblURL->font();
+    // Liberation Sans has Arial's metrics and stands in where Arial is missing.
+    labelFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    labelFont.setPointSizeF(8.25);
+    labelFont.setBold(true);
+    lblURL->setFont(labelFont);
+    lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblURL->setToolTip(QStringLiteral("Right click here to change the kind of the Link"));
+    forms::placeTwips(lblURL, 120, 120, 495, 255);
+
+    URLtxt = new QLineEdit(QStringLiteral("http://"), client);
+    URLtxt->setObjectName(QStringLiteral("URLtxt"));
+    URLtxt->setToolTip(QStringLiteral("Your Link goes here"));
+    forms::placeTwips(URLtxt, 600, 120, 5175, 285);
+    URLtxt->installEventFilter(this);
+}
+
+void MainForm::buildMenus() {
+    mnmFile = addMenu(m_menuBar, "mnmFile", QStringLiteral("&File"));
+    mnmNew = addItem(mnmFile, "mnmNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnmOpen = addItem(mnmFile, "mnmOpen", QStringLiteral("&Open..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnmSpace1 = addSeparator(mnmFile, "mnmSpace1");
+    mnmSave =
+        addItem(mnmFile, "mnmSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnmSaveAs = addItem(mnmFile, "mnmSaveAs", QStringLiteral("Save &As..."));
+    mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
+    mnmExit = addItem(mnmFile, "mnmExit", QStringLiteral("&Exit"));
+
+    mnmLink = addMenu(m_menuBar, "mnmLink", QStringLiteral("&Link"));
+    mnmCreate = addItem(mnmLink, "mnmCreate", QStringLiteral("Create"),
+                        QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnmSpace = addSeparator(mnmLink, "mnmSpace");
+    mnmHTTP = addItem(mnmLink, "mnmHTTP", QStringLiteral("HTTP Link"));
+    mnmFTP = addItem(mnmLink, "mnmFTP", QStringLiteral("FTP Link"));
+    mnmRA = addItem(mnmLink, "mnmRA", QStringLiteral("RealPlayer Link"));
+    mnuRAList = addItem(mnmLink, "mnuRAList", QStringLiteral("RealPlayer Link ( with Playing List )"));
+    mnmTelnet = addItem(mnmLink, "mnmTelnet", QStringLiteral("Telnet Link"));
+    mnmGother = addItem(mnmLink, "mnmGother", QStringLiteral("Gother Link"));
+    mnmSSL = addItem(mnmLink, "mnmSSL", QStringLiteral("SSL HTTP Link"));
+
+    mnuOption = addMenu(m_menuBar, "mnuOption", QStringLiteral("&Option"));
+    mnuShowTips = addItem(mnuOption, "mnuShowTips", QStringLiteral("Show &Tips at Startup"));
+    mnuStartupWizard =
+        addItem(mnuOption, "mnuStartupWizard", QStringLiteral("Show &Startup Wizard"));
+    mnuShowTips->setCheckable(true);
+    mnuStartupWizard->setCheckable(true);
+
+    // The link kind pop-up belongs to the window but never appears on the menu bar.
+    mnmKind = new QMenu(QStringLiteral("mnmKind"), this);
+    mnmKind->setObjectName(QStringLiteral("mnmKind"));
+    mnmKind->menuAction()->setVisible(false);
+    const std::array<QString, 7> kindCaptions = {
+        QStringLiteral("HTTP Link"),
+        QStringLiteral("FTP Link"),
+        QStringLiteral("RealPlayerLink"),
+        QStringLiteral("RealPlayer Link ( with Playing List )"),
+        QStringLiteral("Telnet Link"),
+        QStringLiteral("Gother Link"),
+        QStringLiteral("SSL HTTP Link "),
+    };
+    for (std::size_t i = 0; i < kindCaptions.size(); ++i) {
+        mnmURLLink[i] = mnmKind->addAction(kindCaptions[i]);
+        mnmURLLink[i]->setObjectName(QStringLiteral("mnmURLLink(%1)").arg(i));
+    }
+    mnmKind->setDefaultAction(mnmURLLink[0]);
+
+    mnmhelp = addMenu(m_menuBar, "mnmhelp", QStringLiteral("&Help"));
+    mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
+    mnuSpace = addSeparator(mnmhelp, "mnuSpace");
+    mnmAbout = addItem(mnmhelp, "mnmAbout", QStringLiteral("&About Tarnwick"));
+
+    connect(mnmSave, &QAction::triggered, this, &MainForm::save);
+    connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
+    connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
+    connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
+    connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
+}
+
+void MainForm::loadForm() {
+    const QString showTips = forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, "1");
+    const QString showOpening =
+        forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, "1");
+    forms::BusyPointer busy(this);
+    CDialog.filter = linkdoc::StartingFilter;
+    CDialog.initDir = com::programFolder();
+    setWindowTitle(linkdoc::BareTitle);
+    mnuShowTips->setChecked(forms::readsAsTrue(showTips));
+    mnuStartupWizard->setChecked(forms::readsAsTrue(showOpening));
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The text box claims Ctrl+C for copying; here Create's shortcut wins, and copying stays
+    // on the text box's own context menu.
+    if (watched == URLtxt && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == mnmCreate->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::toggleShowTips(bool ticked) {
+    forms::SaveSetting(SettingsApp, OptionsSection, ShowTipsKey, storedTruth(ticked));
+}
+
+void MainForm::toggleStartupWizard(bool ticked) {
+    forms::SaveSetting(SettingsApp, OptionsSection, ShowOpeningKey, storedTruth(ticked));
+}
+
+void MainForm::save() {
+    switchFilter();
+    saveStep();
+}
+
+void MainForm::saveAs() {
+    switchFilter();
+    writeThroughDialog();
+}
+
+void MainForm::create() { saveAs(); }
+
+void MainForm::switchFilter() { CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text()); }
+
+bool MainForm::saveStep() {
+    forms::BusyPointer busy(this);
+    if (!linkdoc::captionShowsFile(windowTitle()))
+        return writeThroughDialog();
+    const QString text = URLtxt->text();
+    if (!writeLink(FN, text))
+        return false;
+    OURL = text;
+    return true;
+}
+
+bool MainForm::writeThroughDialog() {
+    forms::BusyPointer busy(this);
+    if (!CDialog.showSave(this))
+        return false;
+    const QString text = URLtxt->text();
+    if (!writeLink(CDialog.fileName, text))
+        return false;
+    FN = CDialog.fileName;
+    FT = CDialog.fileTitle;
+    OURL = text;
+    setWindowTitle(linkdoc::captionWithFile(FT));
+    return true;
+}
+
+HRESULT MainForm::ensureComponent() {
+    if (m_component)
+        return S_OK;
+    const HRESULT hr = CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID__TWK_Class, m_component.out());
+    if (SUCCEEDED(hr) && !m_component)
+        return E_POINTER;
+    return hr;
+}
+
+bool MainForm::writeLink(const QString& path, const QString& text) {
+    const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
+    HRESULT hr = ensureComponent();
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") +
+                          tr("The component that writes link files (%1) could not be started: "
+                             "%2")
+                              .arg(QLatin1String(TWK_DLL_FILE_NAME), com::describe(hr)),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    com::Bstr fileName(path);
+    com::Bstr linkText(text);
+    hr = m_component->Create_File(fileName.address(), linkText.address());
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+// The link editor's main window: one link in a text box under the menu bar, and the link
+// document behind it.
+#pragma once
+
+#include "TWK_DLL.h"
+#include "component/ComRuntime.h"
+#include "forms/CommonDialog.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+
+class MainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The link document. Its text lives in URLtxt and whether it has a file shows in the
+    // caption (see linkdoc::captionShowsFile); other windows read and write these directly.
+    QString OURL; // the text as last read from or written to a file
+    QString FN;   // full path of the document's file
+    QString FT;   // that file's name without its folder
+
+    // Keeps its filter, folder and last choice for as long as the window lives.
+    forms::CommonDialog CDialog;
+
+    QLabel* lblURL = nullptr;
+    QLineEdit* URLtxt = nullptr;
+
+    QMenu* mnmFile = nullptr;
+    QAction* mnmNew = nullptr;
+    QAction* mnmOpen = nullptr;
+    QAction* mnmSpace1 = nullptr;
+    QAction* mnmSave = nullptr;
+    QAction* mnmSaveAs = nullptr;
+    QAction* mnmSpace3 = nullptr;
+    QAction* mnmExit = nullptr;
+
+    QMenu* mnmLink = nullptr;
+    QAction* mnmCreate = nullptr;
+    QAction* mnmSpace = nullptr;
+    QAction* mnmHTTP = nullptr;
+    QAction* mnmFTP = nullptr;
+    QAction* mnmRA = nullptr;
+    QAction* mnuRAList = nullptr;
+    QAction* mnmTelnet = nullptr;
+    QAction* mnmGother = nullptr;
+    QAction* mnmSSL = nullptr;
+
+    QMenu* mnuOption = nullptr;
+    QAction* mnuShowTips = nullptr;
+    QAction* mnuStartupWizard = nullptr;
+
+    // The link kind pop-up: never on the menu bar.
+    QMenu* mnmKind = nullptr;
+    std::array<QAction*, 7> mnmURLLink{};
+
+    QMenu* mnmhelp = nullptr;
+    QAction* mnuIndex = nullptr;
+    QAction* mnuSpace = nullptr;
+    QAction* mnmAbout = nullptr;
+
+    QMenuBar* menuBar() const { return m_menuBar; }
+
+    // Writes the document to FN when the caption shows a file, else to a file chosen in the
+    // save dialog. Returns whether a file was written; a cancel or a failed write changes
+    // nothing of the document (a failure is reported to the user).
+    bool saveStep();
+
+private slots:
+    void save();
+    void saveAs();
+    void create();
+    void toggleShowTips(bool ticked);
+    void toggleStartupWizard(bool ticked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildControls(QWidget* client);
+    void buildMenus();
+    void loadForm();
+
+    void switchFilter();
+    bool writeThroughDialog();
+    bool writeLink(const QString& path, const QString& text);
+    HRESULT ensureComponent();
+
+    QMenuBar* m_menuBar = nullptr;
+    com::Ptr<_TWK_Class> m_component;
+    bool m_centred = false;
+};

@@ -1,0 +1,197 @@
+#include "Server.h"
+
+#include "TWK_Class.h"
+#include "TWK_DLL.h"
+#include "component/ComRuntime.h"
+#include "registry/Registry.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include <atomic>
+#include <dlfcn.h>
+
+#define TWK_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace twk::server {
+namespace {
+
+std::atomic<long> liveObjects{0};
+std::atomic<long> serverLocks{0};
+std::atomic<long> openWindows{0};
+
+// The factory is a static object: it lives as long as the library and counts only locks.
+class ClassFactory final : public IClassFactory {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *object = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        auto* instance = new (std::nothrow) TWK_Class;
+        if (!instance)
+            return E_OUTOFMEMORY;
+        const HRESULT hr = instance->QueryInterface(riid, object);
+        instance->Release(); // the caller's reference, if any, keeps it alive
+        return hr;
+    }
+    HRESULT LockServer(BOOL lock) override {
+        if (lock)
+            ++serverLocks;
+        else if (serverLocks > 0)
+            --serverLocks;
+        return S_OK;
+    }
+};
+
+ClassFactory factory;
+
+// What the library registers, one row a class; both registration and unregistration read it.
+struct ClassEntry {
+    const CLSID& clsid;
+    const char* progId;
+    const char* className;
+};
+const ClassEntry classes[] = {{CLSID_TWK_Class, TWK_DLL_PROGID, "TWK_Class"}};
+
+constexpr char typeLibVersion[] = "1.0";
+constexpr char typeLibHelpString[] = "Tarnwick DLL ";
+constexpr char interfaceName[] = "_TWK_Class";
+// The standard marshaller for dual interfaces described by a type library.
+constexpr char dualInterfaceMarshaller[] = "{00020424-0000-0000-C000-000000000046}";
+
+QString libraryPath() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&objectCreated), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    return {};
+}
+
+QByteArray key(const QString& path) { return path.toLocal8Bit(); }
+
+LSTATUS setValue(const QString& keyPath, const char* name, const QString& value) {
+    HKEY opened = nullptr;
+    LSTATUS rc = RegCreateKeyExA(HKEY_CLASSES_ROOT, key(keyPath).constData(), 0, nullptr,
+                                 REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened, nullptr);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    const QByteArray data = value.toLocal8Bit();
+    rc = RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.constData()),
+                        static_cast<DWORD>(data.size() + 1));
+    RegCloseKey(opened);
+    return rc;
+}
+
+struct Entry {
+    QString keyPath;
+    const char* name; // nullptr: the key's default value
+    QString value;
+};
+
+QList<Entry> registrationEntries(const QString& library) {
+    const QString libId = com::guidToString(LIBID_TWK_DLL);
+    const QString iid = com::guidToString(IID__TWK_Class);
+    const QString version = QString::fromLatin1(typeLibVersion);
+    QList<Entry> entries;
+    for (const ClassEntry& c : classes) {
+        const QString clsidKey = QStringLiteral("CLSID\\") + com::guidToString(c.clsid);
+        const QString progId = QString::fromLatin1(c.progId);
+        entries += {
+            {clsidKey, nullptr, progId},
+            {clsidKey + QStringLiteral("\\InprocServer32"), nullptr, library},
+            {clsidKey + QStringLiteral("\\InprocServer32"), "ThreadingModel",
+             QStringLiteral("Apartment")},
+            {clsidKey + QStringLiteral("\\ProgID"), nullptr, progId},
+            {clsidKey + QStringLiteral("\\TypeLib"), nullptr, libId},
+            {clsidKey + QStringLiteral("\\VERSION"), nullptr, version},
+            {progId, nullptr, progId},
+            {progId + QStringLiteral("\\Clsid"), nullptr, com::guidToString(c.clsid)},
+        };
+    }
+    const QString ifKey = QStringLiteral("Interface\\") + iid;
+    const QString libKey = QStringLiteral("TypeLib\\%1\\%2").arg(libId, version);
+    entries += {
+        {ifKey, nullptr, QString::fromLatin1(interfaceName)},
+        {ifKey + QStringLiteral("\\ProxyStubClsid32"), nullptr,
+         QString::fromLatin1(dualInterfaceMarshaller)},
+        {ifKey + QStringLiteral("\\TypeLib"), nullptr, libId},
+        {ifKey + QStringLiteral("\\TypeLib"), "Version", version},
+        {libKey, nullptr, QString::fromLatin1(typeLibHelpString)},
+        {libKey + QStringLiteral("\\0\\win32"), nullptr, library},
+        {libKey + QStringLiteral("\\FLAGS"), nullptr, QStringLiteral("0")},
+        {libKey + QStringLiteral("\\HELPDIR"), nullptr, QFileInfo(library).absolutePath()},
+    };
+    return entries;
+}
+
+// The keys that belong to the library alone; unregistering removes them whole.
+QStringList ownedKeys() {
+    QStringList keys;
+    for (const ClassEntry& c : classes)
+        keys << QStringLiteral("CLSID\\") + com::guidToString(c.clsid)
+             << QString::fromLatin1(c.progId);
+    keys << QStringLiteral("Interface\\") + com::guidToString(IID__TWK_Class)
+         << QStringLiteral("TypeLib\\") + com::guidToString(LIBID_TWK_DLL);
+    return keys;
+}
+
+} // namespace
+
+void objectCreated() { ++liveObjects; }
+void objectDestroyed() { --liveObjects; }
+void windowOpened() { ++openWindows; }
+void windowClosed() { --openWindows; }
+bool canUnload() { return liveObjects == 0 && serverLocks == 0 && openWindows == 0; }
+
+HRESULT showHelp() { return E_NOTIMPL; }
+
+} // namespace twk::server
+
+using namespace twk::server;
+
+TWK_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    for (const ClassEntry& c : classes)
+        if (c.clsid == clsid)
+            return factory.QueryInterface(riid, object);
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+TWK_EXPORT HRESULT DllCanUnloadNow() { return canUnload() ? S_OK : S_FALSE; }
+
+TWK_EXPORT HRESULT DllRegisterServer() {
+    const QString library = libraryPath();
+    if (library.isEmpty())
+        return SELFREG_E_CLASS;
+    for (const Entry& e : registrationEntries(library))
+        if (setValue(e.keyPath, e.name, e.value) != ERROR_SUCCESS)
+            return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+TWK_EXPORT HRESULT DllUnregisterServer() {
+    HRESULT result = S_OK;
+    for (const QString& k : ownedKeys()) {
+        const LSTATUS rc = RegDeleteTreeA(HKEY_CLASSES_ROOT, key(k).constData());
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+            result = SELFREG_E_CLASS;
+    }
+    return result;
+}

@@ -1,0 +1,18 @@
+// The library as an in-process server: its live objects, factory locks and open windows, which
+// decide whether it may be unloaded, and the help browser's entry.
+#pragma once
+
+#include "component/ComTypes.h"
+
+namespace twk::server {
+
+void objectCreated();
+void objectDestroyed();
+void windowOpened();
+void windowClosed();
+bool canUnload();
+
+// Opens the help browser.
+HRESULT showHelp();
+
+} // namespace twk::server

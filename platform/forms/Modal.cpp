@@ -1,0 +1,209 @@
+#include "Modal.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+ModalSeam* g_installed = nullptr;
+
+// The answer a question gets when the user backs out of it (Escape, the close box, or no
+// scripted answer): Cancel where there is one, else No, else the lone OK.
+Answer backOutAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OK:
+        return Answer::OK;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+        break;
+    }
+    return Answer::Cancel;
+}
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OK:
+        return QMessageBox::Ok;
+    case Buttons::OKCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButton(Buttons buttons) {
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? QMessageBox::Yes
+                                                                          : QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer toAnswer(QMessageBox::StandardButton button, Buttons asked) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::OK;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return backOutAnswer(asked);
+    }
+}
+
+QString qtPatterns(const QString& classicPatterns) {
+    QStringList patterns;
+    for (const QString& part : classicPatterns.split(u';', Qt::SkipEmptyParts)) {
+        const QString pattern = part.trimmed();
+        if (pattern.isEmpty())
+            continue;
+        // Qt matches "*.*" only against names with a dot; the classic pattern means every file.
+        patterns << (pattern == u"*.*" ? QStringLiteral("*") : pattern);
+    }
+    if (patterns.isEmpty())
+        patterns << QStringLiteral("*");
+    return patterns.join(u' ');
+}
+
+int clampedIndex(int oneBased, qsizetype count) {
+    return oneBased >= 1 && oneBased <= count ? oneBased : 1;
+}
+
+} // namespace
+
+NameFilters toNameFilters(const QString& classicFilter) {
+    NameFilters result;
+    if (classicFilter.isEmpty())
+        return result;
+    const QStringList parts = classicFilter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        result.filters << QStringLiteral("%1 (%2)").arg(description, qtPatterns(parts.at(i + 1)));
+        result.descriptions << description;
+    }
+    return result;
+}
+
+ModalSeam& modalSeam() {
+    static QtModalSeam qtSeam;
+    return g_installed ? *g_installed : qtSeam;
+}
+
+void setModalSeam(ModalSeam* seam) { g_installed = seam; }
+
+Answer QtModalSeam::message(QWidget* parent, const MessageRequest& request) {
+    QMessageBox box(messageIcon(request.icon), request.title, request.text,
+                    standardButtons(request.buttons), parent);
+    box.setDefaultButton(defaultButton(request.buttons));
+    // QMessageBox makes Cancel, or No without a Cancel, the Escape button on its own.
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        return backOutAnswer(request.buttons);
+    return toAnswer(box.standardButton(clicked), request.buttons);
+}
+
+FileAnswer QtModalSeam::file(QWidget* parent, const FileRequest& request) {
+    const bool save = request.kind == FileDialogKind::Save;
+    QFileDialog dialog(parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+
+    const NameFilters filters = toNameFilters(request.filter);
+    const int startIndex = clampedIndex(request.filterIndex, filters.filters.size());
+    if (!filters.filters.isEmpty()) {
+        dialog.setNameFilters(filters.filters);
+        dialog.selectNameFilter(filters.filters.at(startIndex - 1));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+
+    FileAnswer answer;
+    answer.filterIndex = startIndex;
+    if (dialog.exec() != QDialog::Accepted)
+        return answer;
+    answer.path = dialog.selectedFiles().value(0);
+
+    // Depending on HideNameFilterDetails the dialog reports the entry or its description.
+    const QString selected = dialog.selectedNameFilter();
+    qsizetype index = filters.filters.indexOf(selected);
+    if (index < 0)
+        index = filters.descriptions.indexOf(selected);
+    if (index >= 0)
+        answer.filterIndex = static_cast<int>(index) + 1;
+    return answer;
+}
+
+ScriptedModalSeam::ScriptedModalSeam() : m_previous(g_installed) { setModalSeam(this); }
+
+ScriptedModalSeam::~ScriptedModalSeam() { setModalSeam(m_previous); }
+
+void ScriptedModalSeam::queueAnswer(Answer answer) { m_answers.append(answer); }
+
+void ScriptedModalSeam::queueFile(const QString& path, int filterIndex) {
+    m_files.append(FileAnswer{path, filterIndex});
+}
+
+void ScriptedModalSeam::onNextQuestion(std::function<void()> hook) { m_hook = std::move(hook); }
+
+void ScriptedModalSeam::runHook() {
+    // Taken out first: the hook may queue the next one.
+    std::function<void()> hook = std::exchange(m_hook, nullptr);
+    if (hook)
+        hook();
+}
+
+Answer ScriptedModalSeam::message(QWidget*, const MessageRequest& request) {
+    m_asked.append(Asked{Asked::Message, request, {}});
+    runHook();
+    if (m_answers.isEmpty())
+        return backOutAnswer(request.buttons);
+    return m_answers.takeFirst();
+}
+
+FileAnswer ScriptedModalSeam::file(QWidget*, const FileRequest& request) {
+    m_asked.append(Asked{Asked::File, {}, request});
+    runHook();
+    if (m_files.isEmpty())
+        return FileAnswer{QString(), request.filterIndex};
+    FileAnswer answer = m_files.takeFirst();
+    if (answer.filterIndex == 0)
+        answer.filterIndex = request.filterIndex;
+    return answer;
+}
+
+Answer msgBox(const QString& text, Buttons buttons, const QString& title, Icon icon,
+              QWidget* parent) {
+    return modalSeam().message(parent, MessageRequest{title, text, buttons, icon});
+}
+
+} // namespace forms

@@ -1,0 +1,112 @@
+// The one seam for every modal question the program asks: message boxes and file dialogs.
+//
+// Windows ask through forms::modalSeam(). The Qt seam shows QMessageBox and QFileDialog; tests
+// install a ScriptedModalSeam, which records each question and answers from a queue.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace forms {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Answer { OK, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString title;
+    QString text;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+};
+
+enum class FileDialogKind { Open, Save };
+
+struct FileRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;          // empty: the dialog's own default title
+    QString filter;         // classic form: "desc|pattern|desc|pattern", patterns split by ';'
+    int filterIndex = 1;    // 1-based entry of `filter` selected at the start
+    QString initialFolder;  // where the dialog starts
+    QString fileName;       // the name offered at the start
+};
+
+struct FileAnswer {
+    QString path;        // the chosen full path; empty when cancelled
+    int filterIndex = 1; // the entry selected when the dialog closed
+};
+
+class ModalSeam {
+public:
+    virtual ~ModalSeam() = default;
+    virtual Answer message(QWidget* parent, const MessageRequest& request) = 0;
+    virtual FileAnswer file(QWidget* parent, const FileRequest& request) = 0;
+};
+
+// The seam in force: the installed one, else the Qt one.
+ModalSeam& modalSeam();
+// Installs `seam` (not owned); nullptr goes back to the Qt seam.
+void setModalSeam(ModalSeam* seam);
+
+// A classic filter ("desc|pattern|desc|pattern", patterns split by ';') as Qt name filters
+// ("desc (pat1 pat2)", "*.*" as "*"), with the bare descriptions beside them, entry for entry:
+// with HideNameFilterDetails the dialog shows the descriptions, and the selected entry is found
+// in either list. A trailing description without a pattern is dropped.
+struct NameFilters {
+    QStringList filters;
+    QStringList descriptions;
+};
+NameFilters toNameFilters(const QString& classicFilter);
+
+// QMessageBox and QFileDialog (Qt's own dialog, not a desktop theme's).
+class QtModalSeam : public ModalSeam {
+public:
+    Answer message(QWidget* parent, const MessageRequest& request) override;
+    FileAnswer file(QWidget* parent, const FileRequest& request) override;
+};
+
+// For tests: installs itself for its lifetime, records every question, answers from queues.
+// A question with no queued answer is answered as a cancel (Cancel, or No without a Cancel
+// button, or OK for a lone OK; an empty path for a file dialog).
+class ScriptedModalSeam : public ModalSeam {
+public:
+    struct Asked {
+        enum Kind { Message, File } kind;
+        MessageRequest message;
+        FileRequest file;
+    };
+
+    ScriptedModalSeam();
+    ~ScriptedModalSeam() override;
+
+    void queueAnswer(Answer answer);
+    void queueFile(const QString& path, int filterIndex = 0); // 0: keep the asked index
+    // Runs when the next question is asked, before it is answered (to look at the windows).
+    void onNextQuestion(std::function<void()> hook);
+
+    const QList<Asked>& asked() const { return m_asked; }
+    void clearAsked() { m_asked.clear(); }
+
+    Answer message(QWidget* parent, const MessageRequest& request) override;
+    FileAnswer file(QWidget* parent, const FileRequest& request) override;
+
+private:
+    void runHook();
+
+    ModalSeam* m_previous = nullptr;
+    QList<Answer> m_answers;
+    QList<FileAnswer> m_files;
+    QList<Asked> m_asked;
+    std::function<void()> m_hook;
+};
+
+// A message box through the seam, the way the forms ask: text, buttons, title.
+Answer msgBox(const QString& text, Buttons buttons, const QString& title, Icon icon = Icon::None,
+              QWidget* parent = nullptr);
+
+} // namespace forms

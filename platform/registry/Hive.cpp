@@ -1,0 +1,108 @@
+#include "Hive.h"
+
+namespace registry::detail {
+
+QString foldedName(const QString& name) { return name.toCaseFolded(); }
+
+QStringList splitKeyPath(QStringView path) {
+    QStringList parts;
+    for (QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts))
+        parts.append(part.toString());
+    return parts;
+}
+
+const Value* Key::value(const QString& name) const {
+    const auto it = m_values.find(foldedName(name));
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+void Key::setValue(const QString& name, DWORD type, QByteArray data) {
+    const auto [it, inserted] = m_values.try_emplace(foldedName(name), Value{name, type, {}});
+    it->second.type = type;
+    it->second.data = std::move(data);
+}
+
+bool Key::removeValue(const QString& name) { return m_values.erase(foldedName(name)) > 0; }
+
+Key* Key::child(const QString& name) const {
+    const auto it = m_children.find(foldedName(name));
+    return it == m_children.end() ? nullptr : it->second.get();
+}
+
+Key* Key::find(const QStringList& path) {
+    Key* key = this;
+    for (const QString& part : path) {
+        key = key->child(part);
+        if (!key)
+            return nullptr;
+    }
+    return key;
+}
+
+const Key* Key::find(const QStringList& path) const { return const_cast<Key*>(this)->find(path); }
+
+Key* Key::ensure(const QStringList& path, bool* created) {
+    if (created)
+        *created = false;
+    if (path.size() > maxKeyDepth)
+        return nullptr;
+    Key* key = this;
+    for (const QString& part : path) {
+        auto& slot = key->m_children[foldedName(part)];
+        if (!slot) {
+            slot = std::make_unique<Key>(part);
+            if (created)
+                *created = true;
+        }
+        key = slot.get();
+    }
+    return key;
+}
+
+bool Key::remove(const QStringList& path) {
+    if (path.isEmpty())
+        return false;
+    Key* parent = find(path.first(path.size() - 1));
+    return parent && parent->m_children.erase(foldedName(path.last())) > 0;
+}
+
+void Key::clear() {
+    m_values.clear();
+    m_children.clear();
+}
+
+bool isTextType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+QString fromUtf16Le(QByteArrayView bytes) {
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < units; ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        out[i] = QChar(static_cast<char16_t>(low | (high << 8)));
+    }
+    return text;
+}
+
+QByteArray toUtf16Le(QStringView text) {
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        bytes[2 * i] = static_cast<char>(unit & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Conversions with an explicit length carry embedded NULs through, so the terminator (and a
+// list's separators) survive into the other form and count in its size.
+QByteArray wideToLocal8Bit(QByteArrayView wide) { return fromUtf16Le(wide).toLocal8Bit(); }
+
+QByteArray local8BitToWide(QByteArrayView bytes) {
+    return toUtf16Le(QString::fromLocal8Bit(bytes));
+}
+
+} // namespace registry::detail

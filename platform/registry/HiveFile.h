@@ -1,0 +1,56 @@
+// The files that hold the hives: noticing that one changed, reading it, deciding whether the
+// user may write it, and replacing it.
+#pragma once
+
+#include "Hive.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace registry::detail {
+
+// What stat(2) says about a hive file; a change in any of it means the file may have changed.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const QString& path);
+
+// Timestamps are coarse (a clock tick): a file written within the same tick as it was read may
+// keep its stamp, size and inode through an edit in place. While a stamp is that young, its
+// contents must be compared as well.
+bool isRecent(const FileStamp& stamp);
+
+// A cached hive, loaded from its file and kept until the file changes.
+struct LoadedHive {
+    QString path;
+    FileStamp stamp;
+    QByteArray digest; // of the bytes last read or written
+    bool loaded = false;
+    bool unreadable = false; // exists but could not be read: never overwrite it
+    Key root;
+};
+
+// Brings `hive` up to date with the file at `path` (re-reading it only if it changed).
+// A missing or non-regular file reads as an empty hive.
+void refresh(LoadedHive& hive, const QString& path, const QString& rootName);
+
+// Writes `hive` to its file. Returns 0 or an errno; on failure the cache is dropped, so the
+// next call reads what the file really holds.
+int save(LoadedHive& hive, const QString& rootName);
+
+// Whether the user may write the hive file at `path`, judged by permission bits so that root
+// is treated as any user: an existing file needs a write bit, a missing one a write bit on
+// the nearest folder that exists.
+bool userMayWrite(const QString& path);
+
+} // namespace registry::detail

@@ -1,0 +1,97 @@
+// A registry store kept in ".reg" text files, with the advapi32 functions that read and write it.
+//
+// Two hives: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, each one file ("Windows Registry Editor
+// Version 5.00"). With TWK_REGISTRY_DIR set, both files live in that folder
+// (HKEY_CURRENT_USER.reg, HKEY_LOCAL_MACHINE.reg); otherwise the per-user hive is
+// $XDG_CONFIG_HOME/Tarnwick/registry/HKEY_CURRENT_USER.reg (~/.config when XDG_CONFIG_HOME is
+// unset) and the machine hive /etc/xdg/Tarnwick/registry/HKEY_LOCAL_MACHINE.reg.
+//
+// HKEY_CLASSES_ROOT reads the per-user classes (HKEY_CURRENT_USER\Software\Classes) before the
+// machine's (HKEY_LOCAL_MACHINE\Software\Classes); it writes to the classes of the hive that
+// RegSetClassesRootHive names, the per-user hive unless told otherwise.
+#pragma once
+
+#include "component/ComTypes.h"
+
+#include <QString>
+
+struct HKEY__;
+using HKEY = HKEY__*;
+using PHKEY = HKEY*;
+using REGSAM = DWORD;
+using LSTATUS = LONG;
+
+#define TWK_PREDEFINED_KEY(value) (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(value)))
+#define HKEY_CLASSES_ROOT TWK_PREDEFINED_KEY(0x80000000u)
+#define HKEY_CURRENT_USER TWK_PREDEFINED_KEY(0x80000001u)
+#define HKEY_LOCAL_MACHINE TWK_PREDEFINED_KEY(0x80000002u)
+
+// Return codes, as the platform numbers them.
+inline constexpr LSTATUS ERROR_SUCCESS = 0;
+inline constexpr LSTATUS ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LSTATUS ERROR_ACCESS_DENIED = 5;
+inline constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
+inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
+inline constexpr LSTATUS ERROR_MORE_DATA = 234;
+inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
+// A hive file could not be written (a full disk, a folder that cannot be created); the change
+// is not kept.
+inline constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;
+
+// Value types.
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+
+// Access rights.
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_NOTIFY = 0x0010;
+inline constexpr REGSAM KEY_CREATE_LINK = 0x0020;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Opening a key of a hive the user may read but not write succeeds whatever the mask asks;
+// a later write through that key fails with ERROR_ACCESS_DENIED.
+LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM desired, PHKEY result);
+
+// Data comes back as the platform gives it: text types (1, 2, 7) in the locale's 8-bit
+// encoding with their terminating NUL counted in the size; ERROR_MORE_DATA with the needed
+// size when the buffer is too small; only the size when `data` is null.
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
+                         BYTE* data, DWORD* dataSize);
+
+LSTATUS RegCloseKey(HKEY key);
+
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass,
+                        DWORD options, REGSAM desired, void* security, PHKEY result,
+                        DWORD* disposition);
+
+// Text types are given in the locale's 8-bit encoding, as the A functions take them.
+LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
+                       const BYTE* data, DWORD dataSize);
+
+// Deletes `subKey` (or, with a null or empty `subKey`, everything below `key`) with all its
+// subkeys and values.
+LSTATUS RegDeleteTreeA(HKEY key, const char* subKey);
+
+// Which hive HKEY_CLASSES_ROOT writes to: HKEY_CURRENT_USER (the default) or
+// HKEY_LOCAL_MACHINE.
+LSTATUS RegSetClassesRootHive(HKEY hive);
+
+namespace registry {
+
+// The file that holds a hive (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE), by the rules above.
+QString hiveFile(HKEY hive);
+
+} // namespace registry

@@ -1,0 +1,344 @@
+// TWK_Class as its callers see it: the method table's order, identity and reference counts,
+// and every path of a call by name.
+
+#include "TestSupport.h"
+#include "forms/Modal.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// The method table as a caller in another language lays it out: a plain table of functions
+// that take the object first. If the declaration order in the contract changed, these slots
+// would call the wrong methods.
+struct TwkClassTable {
+    HRESULT (*QueryInterface)(void*, REFIID, void**);
+    ULONG (*AddRef)(void*);
+    ULONG (*Release)(void*);
+    HRESULT (*GetTypeInfoCount)(void*, UINT*);
+    HRESULT (*GetTypeInfo)(void*, UINT, LCID, ITypeInfo**);
+    HRESULT (*GetIDsOfNames)(void*, REFIID, LPOLESTR*, UINT, LCID, DISPID*);
+    HRESULT (*Invoke)(void*, DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*);
+    HRESULT (*Main)(void*);
+    HRESULT (*Show_Help)(void*);
+    HRESULT (*Create_File)(void*, BSTR*, BSTR*);
+    HRESULT (*Create_RAList)(void*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*, BSTR*);
+    HRESULT (*StartSysInfo)(void*);
+    HRESULT (*GetKeyValue)(void*, LONG*, BSTR*, BSTR*, BSTR*, VARIANT_BOOL*);
+};
+
+const TwkClassTable& tableOf(void* object) { return **static_cast<TwkClassTable**>(object); }
+
+constexpr LONG machineRoot = static_cast<LONG>(0x80000002u);
+
+// One argument list for Invoke, built left to right and handed over right to left.
+class CallArgs {
+public:
+    CallArgs& text(const QString& value) {
+        m_strings.push_back(std::make_unique<com::Bstr>(value));
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_BSTR | VT_BYREF;
+        v.pbstrVal = m_strings.back()->address();
+        m_args.push_back(v);
+        return *this;
+    }
+    CallArgs& textByValue(const QString& value) {
+        m_strings.push_back(std::make_unique<com::Bstr>(value));
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_BSTR;
+        v.bstrVal = m_strings.back()->get();
+        m_args.push_back(v);
+        return *this;
+    }
+    CallArgs& number(LONG value) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = value;
+        m_args.push_back(v);
+        return *this;
+    }
+    QString textAt(std::size_t i) const { return m_strings.at(i)->text(); }
+    DISPPARAMS params() {
+        m_reversed.assign(m_args.rbegin(), m_args.rend());
+        return {m_reversed.data(), nullptr, static_cast<UINT>(m_reversed.size()), 0};
+    }
+
+private:
+    std::vector<std::unique_ptr<com::Bstr>> m_strings;
+    std::vector<VARIANT> m_args;
+    std::vector<VARIANT> m_reversed;
+};
+
+} // namespace
+
+class DispatchTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    com::Ptr<_TWK_Class> m_twk;
+
+    DISPID idOf(const QString& name, HRESULT* hr = nullptr) {
+        std::u16string n = name.toStdU16String();
+        LPOLESTR names[] = {n.data()};
+        DISPID id = 12345;
+        const HRESULT r = m_twk->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        if (hr)
+            *hr = r;
+        return id;
+    }
+
+    HRESULT invoke(DISPID id, CallArgs& args, VARIANT* result = nullptr,
+                   EXCEPINFO* info = nullptr, UINT* argErr = nullptr) {
+        DISPPARAMS p = args.params();
+        return m_twk->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &p, result, info,
+                             argErr);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        useRegistryFolder(m_dir.path());
+        QVERIFY(writeHive(m_dir.path(), "HKEY_LOCAL_MACHINE",
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwick Test]\r\n"
+                          "\"Text\"=\"hello\"\r\n"));
+        useBuiltLibrary();
+        m_twk = createComponent();
+        QVERIFY(m_twk);
+    }
+
+    void methodTableOrder() {
+        void* object = m_twk.get();
+        const TwkClassTable& t = tableOf(object);
+
+        QCOMPARE(t.Main(object), S_OK);
+
+        com::Bstr file(m_dir.filePath(QStringLiteral("slot.url")));
+        com::Bstr text(QStringLiteral("http://slot"));
+        QCOMPARE(t.Create_File(object, file.address(), text.address()), S_OK);
+        QCOMPARE(readBytes(file.text()), QByteArray("[InternetShortcut]\r\nURL=http://slot\r\n"));
+
+        com::Bstr list(m_dir.filePath(QStringLiteral("slot.ram")));
+        com::Bstr e1(QStringLiteral("1")), e2, e3(QStringLiteral("3")), e4, e5, e6;
+        QCOMPARE(t.Create_RAList(object, list.address(), e1.address(), e2.address(), e3.address(),
+                                 e4.address(), e5.address(), e6.address()),
+                 S_OK);
+        QCOMPARE(readBytes(list.text()), QByteArray("1\r\n3\r\n"));
+
+        LONG root = machineRoot;
+        com::Bstr key(QStringLiteral("SOFTWARE\\Tarnwick Test"));
+        com::Bstr value(QStringLiteral("Text"));
+        com::Bstr read(QStringLiteral("untouched"));
+        VARIANT_BOOL found = VARIANT_FALSE;
+        QCOMPARE(t.GetKeyValue(object, &root, key.address(), value.address(), read.address(),
+                               &found),
+                 S_OK);
+        QCOMPARE(found, VARIANT_TRUE);
+        QCOMPARE(read.text(), QStringLiteral("hello"));
+        QCOMPARE(root, machineRoot);
+
+        // The slot before Create_File is Show_Help and the one after Create_RAList is
+        // StartSysInfo: the one shows a window, the other the unavailable message here.
+        forms::ScriptedModalSeam seam;
+        QCOMPARE(t.StartSysInfo(object), S_OK);
+        QCOMPARE(seam.asked().size(), 1);
+        QCOMPARE(seam.asked().first().message.title, QStringLiteral("Tarnwick DLL"));
+
+        UINT count = 7;
+        QCOMPARE(t.GetTypeInfoCount(object, &count), S_OK);
+        QCOMPARE(count, 0u);
+        QVERIFY(reinterpret_cast<void*>(t.Show_Help) != reinterpret_cast<void*>(t.Main));
+    }
+
+    void identityAndReferenceCounts() {
+        com::Ptr<_TWK_Class> object = createComponent();
+        QVERIFY(object);
+        const TwkClassTable& t = tableOf(object.get());
+        QCOMPARE(t.AddRef(object.get()), 2u);
+        QCOMPARE(t.Release(object.get()), 1u);
+
+        void* asUnknown = nullptr;
+        void* asDispatch = nullptr;
+        void* asClass = nullptr;
+        QCOMPARE(object->QueryInterface(IID_IUnknown, &asUnknown), S_OK);
+        QCOMPARE(object->QueryInterface(IID_IDispatch, &asDispatch), S_OK);
+        QCOMPARE(object->QueryInterface(IID__TWK_Class, &asClass), S_OK);
+        QCOMPARE(asUnknown, static_cast<void*>(object.get()));
+        QCOMPARE(asDispatch, asUnknown);
+        QCOMPARE(asClass, asUnknown);
+        QCOMPARE(object->Release(), 3u);
+        QCOMPARE(object->Release(), 2u);
+        QCOMPARE(object->Release(), 1u);
+
+        void* other = reinterpret_cast<void*>(0x1);
+        QCOMPARE(object->QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
+        QCOMPARE(other, nullptr);
+        QCOMPARE(object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    }
+
+    void namesAreCaseInsensitive_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("Main") << "Main" << int(DISPID_TWK_Main);
+        QTest::newRow("show_help") << "show_help" << int(DISPID_TWK_Show_Help);
+        QTest::newRow("CREATE_FILE") << "CREATE_FILE" << int(DISPID_TWK_Create_File);
+        QTest::newRow("create_ralist") << "create_ralist" << int(DISPID_TWK_Create_RAList);
+        QTest::newRow("StartSysInfo") << "startsysinfo" << int(DISPID_TWK_StartSysInfo);
+        QTest::newRow("GetKeyValue") << "GetKeyValue" << int(DISPID_TWK_GetKeyValue);
+    }
+
+    void namesAreCaseInsensitive() {
+        QFETCH(QString, name);
+        QFETCH(int, id);
+        HRESULT hr = E_FAIL;
+        QCOMPARE(idOf(name, &hr), DISPID(id));
+        QCOMPARE(hr, S_OK);
+    }
+
+    void unknownNames() {
+        HRESULT hr = S_OK;
+        QCOMPARE(idOf(QStringLiteral("Create_Files"), &hr), DISPID_UNKNOWN);
+        QCOMPARE(hr, DISP_E_UNKNOWNNAME);
+        QCOMPARE(idOf(QString(), &hr), DISPID_UNKNOWN);
+        QCOMPARE(hr, DISP_E_UNKNOWNNAME);
+
+        // Argument names are not known: the method is found, the argument is not.
+        std::u16string method = u"Create_File", arg = u"FileName";
+        LPOLESTR names[] = {method.data(), arg.data()};
+        DISPID ids[2] = {0, 0};
+        QCOMPARE(m_twk->GetIDsOfNames(IID_NULL, names, 2, 0, ids), DISP_E_UNKNOWNNAME);
+        QCOMPARE(ids[0], DISPID(DISPID_TWK_Create_File));
+        QCOMPARE(ids[1], DISPID_UNKNOWN);
+
+        QCOMPARE(m_twk->GetIDsOfNames(IID_IDispatch, names, 1, 0, ids), DISP_E_UNKNOWNINTERFACE);
+    }
+
+    void invokeWritesThroughByValueAndByReference() {
+        const QString file = m_dir.filePath(QStringLiteral("byname.url"));
+        CallArgs byRef;
+        byRef.text(file).text(QStringLiteral("http://ref"));
+        VARIANT result;
+        VariantInit(&result);
+        result.vt = VT_I4; // whatever stood there, an empty result replaces it
+        QCOMPARE(invoke(DISPID_TWK_Create_File, byRef, &result), S_OK);
+        QCOMPARE(result.vt, VARTYPE(VT_EMPTY));
+        QCOMPARE(readBytes(file), QByteArray("[InternetShortcut]\r\nURL=http://ref\r\n"));
+        QCOMPARE(byRef.textAt(0), file); // arguments come back unchanged
+
+        CallArgs byValue;
+        byValue.textByValue(file).textByValue(QStringLiteral("( RealAudio ) http://val"));
+        QCOMPARE(invoke(DISPID_TWK_Create_File, byValue), S_OK);
+        QCOMPARE(readBytes(file), QByteArray("http://val\r\n"));
+    }
+
+    void invokeGetKeyValue() {
+        CallArgs args;
+        args.number(machineRoot)
+            .text(QStringLiteral("SOFTWARE\\Tarnwick Test"))
+            .text(QStringLiteral("Text"))
+            .text(QString());
+        VARIANT result;
+        VariantInit(&result);
+        QCOMPARE(invoke(DISPID_TWK_GetKeyValue, args, &result), S_OK);
+        QCOMPARE(result.vt, VARTYPE(VT_BOOL));
+        QCOMPARE(result.boolVal, VARIANT_TRUE);
+        QCOMPARE(args.textAt(2), QStringLiteral("hello"));
+
+        CallArgs missing;
+        missing.number(machineRoot).text(QStringLiteral("SOFTWARE\\Nowhere")).text("x").text("old");
+        QCOMPARE(invoke(DISPID_TWK_GetKeyValue, missing, &result), S_OK);
+        QCOMPARE(result.boolVal, VARIANT_FALSE);
+        QCOMPARE(missing.textAt(2), QString());
+
+        // A by-value KeyVal is accepted; what is read stays with the call.
+        CallArgs byValue;
+        byValue.number(machineRoot).text(QStringLiteral("SOFTWARE\\Tarnwick Test")).text("Text");
+        byValue.textByValue(QStringLiteral("old"));
+        QCOMPARE(invoke(DISPID_TWK_GetKeyValue, byValue, &result), S_OK);
+        QCOMPARE(result.boolVal, VARIANT_TRUE);
+        QCOMPARE(byValue.textAt(2), QStringLiteral("old"));
+    }
+
+    void invokeErrors_data() {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("shape"); // t: text, n: number
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("badSlot");
+        QTest::newRow("unknown member") << 99 << "" << int(DISP_E_MEMBERNOTFOUND) << -1;
+        QTest::newRow("too few") << int(DISPID_TWK_Create_File) << "t" << int(DISP_E_BADPARAMCOUNT)
+                                 << -1;
+        QTest::newRow("too many") << int(DISPID_TWK_Main) << "t" << int(DISP_E_BADPARAMCOUNT) << -1;
+        QTest::newRow("list of six") << int(DISPID_TWK_Create_RAList) << "tttttt"
+                                     << int(DISP_E_BADPARAMCOUNT) << -1;
+        // Slots count from the right: the second of two arguments is slot 0.
+        QTest::newRow("number for text") << int(DISPID_TWK_Create_File) << "tn"
+                                         << int(DISP_E_TYPEMISMATCH) << 0;
+        QTest::newRow("text for root") << int(DISPID_TWK_GetKeyValue) << "tttt"
+                                       << int(DISP_E_TYPEMISMATCH) << 3;
+    }
+
+    void invokeErrors() {
+        QFETCH(int, member);
+        QFETCH(QString, shape);
+        QFETCH(int, expected);
+        QFETCH(int, badSlot);
+        CallArgs args;
+        for (QChar c : shape)
+            c == u'n' ? args.number(1) : args.text(m_dir.filePath(QStringLiteral("never.url")));
+        UINT argErr = 77;
+        QCOMPARE(invoke(member, args, nullptr, nullptr, &argErr), HRESULT(expected));
+        if (badSlot >= 0)
+            QCOMPARE(argErr, UINT(badSlot));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("never.url"))));
+    }
+
+    void invokeRefusesNamedArgumentsAndOtherInterfaces() {
+        CallArgs args;
+        args.text(QStringLiteral("a")).text(QStringLiteral("b"));
+        DISPPARAMS p = args.params();
+        DISPID named[] = {0, 1};
+        p.rgdispidNamedArgs = named;
+        p.cNamedArgs = 2;
+        QCOMPARE(m_twk->Invoke(DISPID_TWK_Create_File, IID_NULL, 0, DISPATCH_METHOD, &p, nullptr,
+                               nullptr, nullptr),
+                 DISP_E_NONAMEDARGS);
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_IDispatch, 0, DISPATCH_METHOD, &none, nullptr,
+                               nullptr, nullptr),
+                 DISP_E_UNKNOWNINTERFACE);
+        QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_NULL, 0, 0x4 /* property put */, &none,
+                               nullptr, nullptr, nullptr),
+                 DISP_E_MEMBERNOTFOUND);
+    }
+
+    void failingOperationRaisesAnException() {
+        const QString file = m_dir.filePath(QStringLiteral("no such folder/a.url"));
+        CallArgs args;
+        args.text(file).text(QStringLiteral("http://x"));
+        EXCEPINFO info{};
+        QCOMPARE(invoke(DISPID_TWK_Create_File, args, nullptr, &info), DISP_E_EXCEPTION);
+        QCOMPARE(info.scode, HRESULT_FROM_ERRNO(ENOENT));
+        QCOMPARE(com::fromBstr(info.bstrSource), QStringLiteral("TWK_DLL.TWK_Class"));
+        const QString description = com::fromBstr(info.bstrDescription);
+        QVERIFY2(description.contains(file), qPrintable(description));
+        QVERIFY2(description.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(description));
+        ClearExcepInfo(&info);
+
+        // Without room for the exception the failure still comes back.
+        QCOMPARE(invoke(DISPID_TWK_Create_File, args), DISP_E_EXCEPTION);
+    }
+};
+
+QTEST_MAIN(DispatchTest)
+#include "tst_dispatch.moc"

@@ -1,0 +1,211 @@
+// The link files TWK_Class writes, byte for byte, and how its writes fail.
+
+#include "TestSupport.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+class LinkFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    com::Ptr<_TWK_Class> m_twk;
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    HRESULT createFile(const QString& file, const QString& text) {
+        com::Bstr name(file);
+        com::Bstr url(text);
+        return m_twk->Create_File(name.address(), url.address());
+    }
+
+    HRESULT createRAList(const QString& file, const QStringList& entries) {
+        com::Bstr name(file);
+        com::Bstr e[6]{com::Bstr(entries.value(0)), com::Bstr(entries.value(1)),
+                       com::Bstr(entries.value(2)), com::Bstr(entries.value(3)),
+                       com::Bstr(entries.value(4)), com::Bstr(entries.value(5))};
+        return m_twk->Create_RAList(name.address(), e[0].address(), e[1].address(), e[2].address(),
+                                    e[3].address(), e[4].address(), e[5].address());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        useBuiltLibrary();
+        m_twk = createComponent();
+        QVERIFY(m_twk);
+    }
+
+    void createFile_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray shortcut = "[InternetShortcut]\r\nURL=";
+        QTest::newRow("ordinary link") << "http://www.example.com/"
+                                       << shortcut + "http://www.example.com/\r\n";
+        QTest::newRow("empty text") << "" << shortcut + "\r\n";
+        QTest::newRow("blanks kept") << "  ftp://host  " << shortcut + "  ftp://host  \r\n";
+        QTest::newRow("stream") << "( RealAudio ) http://media.example/a.rm"
+                                << QByteArray("http://media.example/a.rm\r\n");
+        QTest::newRow("marker and scheme alone") << "( RealAudio ) http://"
+                                                 << QByteArray("http://\r\n");
+        QTest::newRow("marker, other case") << "( realaudio ) http://x"
+                                            << shortcut + "( realaudio ) http://x\r\n";
+        QTest::newRow("scheme, other case") << "( RealAudio ) HTTP://x"
+                                            << shortcut + "( RealAudio ) HTTP://x\r\n";
+        QTest::newRow("no blank after marker") << "( RealAudio )http://x"
+                                               << shortcut + "( RealAudio )http://x\r\n";
+        QTest::newRow("spaced marker") << "( Real Audio ) http://x"
+                                       << shortcut + "( Real Audio ) http://x\r\n";
+        QTest::newRow("other scheme after marker") << "( RealAudio ) rtsp://x"
+                                                   << shortcut + "( RealAudio ) rtsp://x\r\n";
+        QTest::newRow("shorter than the prefix") << "( RealAudio ) http:/"
+                                                 << shortcut + "( RealAudio ) http:/\r\n";
+        QTest::newRow("marker inside") << "x( RealAudio ) http://y"
+                                       << shortcut + "x( RealAudio ) http://y\r\n";
+        QTest::newRow("accented, in the locale's encoding")
+            << QStringLiteral("http://caf\u00e9.example/")
+            << shortcut + QStringLiteral("http://caf\u00e9.example/").toLocal8Bit() + "\r\n";
+    }
+
+    void createFile() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("link.url"));
+        QCOMPARE(createFile(file, text), S_OK);
+        QCOMPARE(readBytes(file), bytes);
+        // Writing the same text again gives the same file.
+        QCOMPARE(createFile(file, text), S_OK);
+        QCOMPARE(readBytes(file), bytes);
+    }
+
+    void createFileIgnoresTheExtension() {
+        QCOMPARE(createFile(path(QStringLiteral("a.ram")), QStringLiteral("http://x")), S_OK);
+        QCOMPARE(readBytes(path(QStringLiteral("a.ram"))),
+                 QByteArray("[InternetShortcut]\r\nURL=http://x\r\n"));
+        QCOMPARE(createFile(path(QStringLiteral("noext")), QStringLiteral("( RealAudio ) http://s")),
+                 S_OK);
+        QCOMPARE(readBytes(path(QStringLiteral("noext"))), QByteArray("http://s\r\n"));
+    }
+
+    void createRAList_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("six") << QStringList{"a", "b", "c", "d", "e", "f"}
+                             << QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
+        QTest::newRow("1, 3 and 6") << QStringList{"http://1", "", "http://3", "", "", "file:/6"}
+                                    << QByteArray("http://1\r\nhttp://3\r\nfile:/6\r\n");
+        QTest::newRow("only the last") << QStringList{"", "", "", "", "", "z"}
+                                       << QByteArray("z\r\n");
+        QTest::newRow("prefix and blanks kept")
+            << QStringList{"http://", "   ", "", "", "", ""} << QByteArray("http://\r\n   \r\n");
+        QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << QByteArray();
+    }
+
+    void createRAList() {
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("list.ram"));
+        // A longer file stood there before: nothing of it may remain.
+        QVERIFY(writeBytes(file, QByteArray(4096, 'x')));
+        QCOMPARE(createRAList(file, entries), S_OK);
+        QCOMPARE(readBytes(file), bytes);
+        QCOMPARE(QFileInfo(file).size(), bytes.size());
+    }
+
+    void singleLinkAndOneEntryListAreTheSame() {
+        QCOMPARE(createFile(path(QStringLiteral("one.ram")),
+                            QStringLiteral("( RealAudio ) http://s/a.rm")),
+                 S_OK);
+        QCOMPARE(createRAList(path(QStringLiteral("list1.ram")), {"http://s/a.rm"}), S_OK);
+        QCOMPARE(readBytes(path(QStringLiteral("one.ram"))),
+                 readBytes(path(QStringLiteral("list1.ram"))));
+    }
+
+    void replacingKeepsModeAndFollowsLinks() {
+        const QString target = path(QStringLiteral("target.url"));
+        QVERIFY(writeBytes(target, "old"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
+        const QString link = path(QStringLiteral("link-to-target.url"));
+        QVERIFY(QFile::link(target, link));
+
+        QCOMPARE(createFile(link, QStringLiteral("http://new")), S_OK);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("[InternetShortcut]\r\nURL=http://new\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(m_dir.path()).entryList(QStringList{".twk-*"}, QDir::Hidden | QDir::Files),
+                 QStringList());
+    }
+
+    void writeFailures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expectedErrno");
+        QTest::newRow("empty name") << QString() << ENOENT;
+        QTest::newRow("missing folder") << QStringLiteral("missing/a.url") << ENOENT;
+        QTest::newRow("folder as target") << QStringLiteral("folder") << EISDIR;
+        QTest::newRow("read-only file") << QStringLiteral("readonly.url") << EACCES;
+        QTest::newRow("read-only folder") << QStringLiteral("rofolder/a.url") << EACCES;
+        QTest::newRow("file in read-only folder") << QStringLiteral("rofolder/kept.url") << EACCES;
+        QTest::newRow("below a file") << QStringLiteral("plain/a.url") << ENOTDIR;
+        QTest::newRow("full device") << QStringLiteral("full") << ENOSPC;
+    }
+
+    void writeFailures() {
+        QFETCH(QString, name);
+        QFETCH(int, expectedErrno);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("rofolder")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("rofolder/kept.url")), "kept"));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("rofolder"))).constData(),
+                        0555) == 0);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("readonly.url")), "kept"));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("readonly.url"))).constData(),
+                        0444) == 0);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("plain")), "file"));
+        if (name == QLatin1String("full")) {
+            // A private device that answers every write with "no space left", made only where
+            // we may (as root); never the system's own /dev/full.
+            if (::mknod(QFile::encodeName(dir.filePath(name)).constData(), S_IFCHR | 0666,
+                        makedev(1, 7)) != 0)
+                QSKIP("making a device node needs root");
+        }
+
+        const QString file = name.isEmpty() ? name : dir.filePath(name);
+        const QByteArray before = readBytes(file);
+        const HRESULT hr = createFile(file, QStringLiteral("http://x"));
+        QVERIFY(FAILED(hr));
+        QCOMPARE(ERRNO_FROM_HRESULT(hr), expectedErrno);
+        QCOMPARE(readBytes(file), before);
+        const HRESULT listHr = createRAList(file, {"http://x"});
+        QCOMPARE(ERRNO_FROM_HRESULT(listHr), expectedErrno);
+        QCOMPARE(readBytes(file), before);
+
+        // The failure hinders nothing that follows.
+        const QString good = dir.filePath(QStringLiteral("folder/good.url"));
+        QCOMPARE(createFile(good, QStringLiteral("http://y")), S_OK);
+        QCOMPARE(readBytes(good), QByteArray("[InternetShortcut]\r\nURL=http://y\r\n"));
+        ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("rofolder"))).constData(), 0755);
+    }
+
+    void nullArgumentsAreRefused() {
+        com::Bstr name(path(QStringLiteral("n.url")));
+        QCOMPARE(m_twk->Create_File(name.address(), nullptr), E_POINTER);
+        QCOMPARE(m_twk->Create_File(nullptr, name.address()), E_POINTER);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("n.url"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkFilesTest)
+#include "tst_linkfiles.moc"

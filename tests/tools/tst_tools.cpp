@@ -1,0 +1,204 @@
+// twk and regsvr as a shell script uses them, and how a program finds the component library:
+// beside itself, or through the registry.
+
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+const QString binDir = QStringLiteral(TWK_BIN_DIR);
+
+} // namespace
+
+class ToolsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_registry;
+    QTemporaryDir m_files;
+
+    Run run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForStarted(10000))
+            return {};
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000))
+            return {};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+                QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    Run twk(const QStringList& args, const QByteArray& input = {}) {
+        return run(binDir + QStringLiteral("/twk"), args, input);
+    }
+
+    QString file(const QString& name) const { return m_files.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_registry.isValid());
+        QVERIFY(m_files.isValid());
+    }
+
+    void init() {
+        QFile::remove(m_registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg")));
+        QFile::remove(m_registry.filePath(QStringLiteral("HKEY_LOCAL_MACHINE.reg")));
+    }
+
+    void helpListsEveryMethod() {
+        const Run r = twk({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        for (const char* method : {"Main", "Show_Help", "Create_File", "Create_RAList",
+                                   "StartSysInfo", "GetKeyValue"})
+            QVERIFY2(r.out.contains(QLatin1String(method)), method);
+    }
+
+    void writesTheExactBytes_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("shortcut") << QStringList{"Create_File", "a.url", "http://www.example.com/"}
+                                  << QByteArray("[InternetShortcut]\r\nURL=http://www.example.com/\r\n");
+        QTest::newRow("stream") << QStringList{"create_file", "a.url", "( RealAudio ) http://s/x"}
+                                << QByteArray("http://s/x\r\n");
+        QTest::newRow("play list") << QStringList{"Create_RAList", "a.url", "1", "", "3", "", "", "6"}
+                                   << QByteArray("1\r\n3\r\n6\r\n");
+    }
+
+    void writesTheExactBytes() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, bytes);
+        args[1] = file(args[1]);
+        const Run r = twk(args);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(readBytes(args[1]), bytes);
+    }
+
+    void failuresAreReported_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unwritable") << QStringList{"Create_File", "/nonexistent-folder/a.url", "x"}
+                                    << 1 << "/nonexistent-folder/a.url";
+        QTest::newRow("unknown method") << QStringList{"Create_Link", "a", "b"} << 2
+                                        << "unknown method";
+        QTest::newRow("missing argument") << QStringList{"Create_File", "a.url"} << 2
+                                          << "FileName URLtxt";
+        QTest::newRow("bad root") << QStringList{"GetKeyValue", "HKEY_NOWHERE", "k", "v"} << 2
+                                  << "not a registry root";
+        QTest::newRow("no method") << QStringList{} << 2 << "";
+    }
+
+    void failuresAreReported() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run r = twk(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void getKeyValuePrintsTruthThenText() {
+        QVERIFY(writeHive(m_registry.path(), "HKEY_LOCAL_MACHINE",
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\T]\r\n\"S\"=\"some text\"\r\n"
+                          "\"N\"=dword:0000abcd\r\n"));
+        Run r = twk({"GetKeyValue", "HKEY_LOCAL_MACHINE", "SOFTWARE\\T", "S"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("True\nsome text\n"));
+        r = twk({"GetKeyValue", "0x80000002", "SOFTWARE\\T", "N"});
+        QCOMPARE(r.out, QStringLiteral("True\n&hABCD\n"));
+        r = twk({"GetKeyValue", "-2147483646", "SOFTWARE\\T", "missing"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("False\n\n"));
+    }
+
+    void startSysInfoWithoutAScreenSaysWhy() {
+        const Run r = twk({"StartSysInfo"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("Tarnwick DLL: System Information Is Unavailable At This Time")),
+                 qPrintable(r.err));
+    }
+
+    void batchGoesOnPastAFailingLine() {
+        const QByteArray input = "Create_File\t" + QFile::encodeName(file("b1.url")) + "\thttp://1\n"
+                                 "Create_File\t/nonexistent-folder/b2.url\thttp://2\r\n"
+                                 "\n"
+                                 "Create_RAList\t" + QFile::encodeName(file("b3.ram")) +
+                                 "\tx\t\t\t\t\ty\n";
+        const Run r = twk({"--batch"}, input);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("twk: line 2: ")), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QCOMPARE(readBytes(file("b1.url")), QByteArray("[InternetShortcut]\r\nURL=http://1\r\n"));
+        QCOMPARE(readBytes(file("b3.ram")), QByteArray("x\r\ny\r\n"));
+    }
+
+    void batchWritesManyFilesInOneProcess() {
+        QTemporaryDir dir;
+        QByteArray input;
+        const int count = 2000;
+        for (int i = 0; i < count; ++i)
+            input += "Create_File\t" + QFile::encodeName(dir.filePath(QString::number(i))) +
+                     "\thttp://host/" + QByteArray::number(i) + "\n";
+        const Run r = twk({"--batch"}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), count);
+        QCOMPARE(readBytes(dir.filePath("1999")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://host/1999\r\n"));
+    }
+
+    // build/bin/twk finds the library beside itself with an empty registry; a copy of twk in
+    // another folder finds it only once regsvr has registered it, in either hive.
+    void findsTheLibraryBesideItselfOrThroughTheRegistry() {
+        QTemporaryDir elsewhere;
+        for (const char* name : {"twk", "libtwkplatform.so"})
+            QVERIFY(QFile::copy(binDir + '/' + name, elsewhere.filePath(name)));
+        const QString copy = elsewhere.filePath(QStringLiteral("twk"));
+        const QStringList call{"Create_File", file("found.url"), "http://found"};
+
+        QCOMPARE(twk(call).exitCode, 0);
+        Run r = run(copy, call);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("not registered")), qPrintable(r.err));
+
+        const QString library = binDir + QStringLiteral("/libTWK_DLL.so");
+        QCOMPARE(run(binDir + "/regsvr", {library}).exitCode, 0);
+        QCOMPARE(run(copy, call).exitCode, 0);
+        QCOMPARE(run(binDir + "/regsvr", {"/u", library}).exitCode, 0);
+        QCOMPARE(run(copy, call).exitCode, 1);
+
+        QCOMPARE(run(binDir + "/regsvr", {"/machine", library}).exitCode, 0);
+        QVERIFY(!QFileInfo::exists(m_registry.filePath("HKEY_CURRENT_USER.reg")) ||
+                !readBytes(m_registry.filePath("HKEY_CURRENT_USER.reg")).contains("TWK"));
+        QCOMPARE(run(copy, call).exitCode, 0);
+        QCOMPARE(readBytes(file("found.url")), QByteArray("[InternetShortcut]\r\nURL=http://found\r\n"));
+    }
+
+    void regsvrRefusesWhatIsNoServer() {
+        QCOMPARE(run(binDir + "/regsvr", {}).exitCode, 2);
+        QCOMPARE(run(binDir + "/regsvr", {binDir + "/libtwkplatform.so"}).exitCode, 1);
+        QCOMPARE(run(binDir + "/regsvr", {file("missing.so")}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(ToolsTest)
+#include "tst_tools.moc"
