@@ -6,7 +6,9 @@ QString captionWithFile(const QString& fileTitle) {
     return BareTitle + QStringLiteral(" - ") + fileTitle;
 }
 
-bool captionShowsFile(const QString& caption) { return caption.size() > BareTitle.size(); }
+bool captionShowsFile(const QString& caption) {
+    return caption.size() > BareTitle.size();
+}
 
 bool wantsRealPlayerFilter(const QString& linkText) {
     const QString markerWithoutBlank = RealAudioMarker.chopped(1);

@@ -7,7 +7,6 @@
 #include "forms/Settings.h"
 #include "forms/Twips.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +42,9 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
     return menu;
 }
 
-QString storedTruth(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+QString storedTruth(bool on) {
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 } // namespace
 
@@ -101,8 +102,8 @@ void MainForm::buildControls(QWidget* client) {
 void MainForm::buildMenus() {
     mnmFile = addMenu(m_menuBar, "mnmFile", QStringLiteral("&File"));
     mnmNew = addItem(mnmFile, "mnmNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnmOpen = addItem(mnmFile, "mnmOpen", QStringLiteral("&Open..."),
-                      QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnmOpen =
+        addItem(mnmFile, "mnmOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnmSpace1 = addSeparator(mnmFile, "mnmSpace1");
     mnmSave =
         addItem(mnmFile, "mnmSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -111,13 +112,14 @@ void MainForm::buildMenus() {
     mnmExit = addItem(mnmFile, "mnmExit", QStringLiteral("&Exit"));
 
     mnmLink = addMenu(m_menuBar, "mnmLink", QStringLiteral("&Link"));
-    mnmCreate = addItem(mnmLink, "mnmCreate", QStringLiteral("Create"),
-                        QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnmCreate =
+        addItem(mnmLink, "mnmCreate", QStringLiteral("Create"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mnmSpace = addSeparator(mnmLink, "mnmSpace");
     mnmHTTP = addItem(mnmLink, "mnmHTTP", QStringLiteral("HTTP Link"));
     mnmFTP = addItem(mnmLink, "mnmFTP", QStringLiteral("FTP Link"));
     mnmRA = addItem(mnmLink, "mnmRA", QStringLiteral("RealPlayer Link"));
-    mnuRAList = addItem(mnmLink, "mnuRAList", QStringLiteral("RealPlayer Link ( with Playing List )"));
+    mnuRAList =
+        addItem(mnmLink, "mnuRAList", QStringLiteral("RealPlayer Link ( with Playing List )"));
     mnmTelnet = addItem(mnmLink, "mnmTelnet", QStringLiteral("Telnet Link"));
     mnmGother = addItem(mnmLink, "mnmGother", QStringLiteral("Gother Link"));
     mnmSSL = addItem(mnmLink, "mnmSSL", QStringLiteral("SSL HTTP Link"));
@@ -134,12 +136,9 @@ void MainForm::buildMenus() {
     mnmKind->setObjectName(QStringLiteral("mnmKind"));
     mnmKind->menuAction()->setVisible(false);
     const std::array<QString, 7> kindCaptions = {
-        QStringLiteral("HTTP Link"),
-        QStringLiteral("FTP Link"),
-        QStringLiteral("RealPlayerLink"),
-        QStringLiteral("RealPlayer Link ( with Playing List )"),
-        QStringLiteral("Telnet Link"),
-        QStringLiteral("Gother Link"),
+        QStringLiteral("HTTP Link"),      QStringLiteral("FTP Link"),
+        QStringLiteral("RealPlayerLink"), QStringLiteral("RealPlayer Link ( with Playing List )"),
+        QStringLiteral("Telnet Link"),    QStringLiteral("Gother Link"),
         QStringLiteral("SSL HTTP Link "),
     };
     for (std::size_t i = 0; i < kindCaptions.size(); ++i) {
@@ -162,8 +161,7 @@ void MainForm::buildMenus() {
 
 void MainForm::loadForm() {
     const QString showTips = forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, "1");
-    const QString showOpening =
-        forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, "1");
+    const QString showOpening = forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, "1");
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
@@ -215,9 +213,13 @@ void MainForm::saveAs() {
     writeThroughDialog();
 }
 
-void MainForm::create() { saveAs(); }
+void MainForm::create() {
+    saveAs();
+}
 
-void MainForm::switchFilter() { CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text()); }
+void MainForm::switchFilter() {
+    CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text());
+}
 
 bool MainForm::saveStep() {
     forms::BusyPointer busy(this);

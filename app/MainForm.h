@@ -7,7 +7,6 @@
 #include "forms/CommonDialog.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QAction;

@@ -1,6 +1,5 @@
 // tarnwick: the link editor. It takes no command-line arguments.
 #include "MainForm.h"
-
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"

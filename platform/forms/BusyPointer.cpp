@@ -2,7 +2,9 @@
 
 namespace forms {
 
-BusyPointer::BusyPointer(QWidget* window) : m_window(window) { renew(); }
+BusyPointer::BusyPointer(QWidget* window) : m_window(window) {
+    renew();
+}
 
 BusyPointer::~BusyPointer() {
     if (m_window)

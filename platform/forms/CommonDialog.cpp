@@ -6,9 +6,13 @@
 
 namespace forms {
 
-bool CommonDialog::showSave(QWidget* parent) { return show(parent, true); }
+bool CommonDialog::showSave(QWidget* parent) {
+    return show(parent, true);
+}
 
-bool CommonDialog::showOpen(QWidget* parent) { return show(parent, false); }
+bool CommonDialog::showOpen(QWidget* parent) {
+    return show(parent, false);
+}
 
 bool CommonDialog::show(QWidget* parent, bool save) {
     FileRequest request;

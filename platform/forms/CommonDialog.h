@@ -10,12 +10,12 @@ namespace forms {
 
 class CommonDialog {
 public:
-    QString filter;        // "desc|pattern|desc|pattern"
-    int filterIndex = 1;   // 1-based
-    QString initDir;       // where the next dialog starts
-    QString dialogTitle;   // empty: the dialog's default
-    QString fileName;      // chosen full path; empty after a cancel
-    QString fileTitle;     // chosen name without its folder
+    QString filter;      // "desc|pattern|desc|pattern"
+    int filterIndex = 1; // 1-based
+    QString initDir;     // where the next dialog starts
+    QString dialogTitle; // empty: the dialog's default
+    QString fileName;    // chosen full path; empty after a cancel
+    QString fileTitle;   // chosen name without its folder
 
     // Each returns whether a file was chosen. The chosen file's folder becomes the next start.
     bool showSave(QWidget* parent);

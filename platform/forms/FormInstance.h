@@ -8,8 +8,7 @@
 
 namespace forms {
 
-template <typename Form>
-class FormInstance {
+template <typename Form> class FormInstance {
 public:
     // The loaded window, or nullptr.
     static Form* loaded() {

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-
 #include <utility>
 
 namespace forms {
@@ -42,7 +41,7 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons) {
 
 QMessageBox::StandardButton defaultButton(Buttons buttons) {
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? QMessageBox::Yes
-                                                                          : QMessageBox::Ok;
+                                                                        : QMessageBox::Ok;
 }
 
 QMessageBox::Icon messageIcon(Icon icon) {
@@ -114,7 +113,9 @@ ModalSeam& modalSeam() {
     return g_installed ? *g_installed : qtSeam;
 }
 
-void setModalSeam(ModalSeam* seam) { g_installed = seam; }
+void setModalSeam(ModalSeam* seam) {
+    g_installed = seam;
+}
 
 Answer QtModalSeam::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(messageIcon(request.icon), request.title, request.text,
@@ -163,17 +164,25 @@ FileAnswer QtModalSeam::file(QWidget* parent, const FileRequest& request) {
     return answer;
 }
 
-ScriptedModalSeam::ScriptedModalSeam() : m_previous(g_installed) { setModalSeam(this); }
+ScriptedModalSeam::ScriptedModalSeam() : m_previous(g_installed) {
+    setModalSeam(this);
+}
 
-ScriptedModalSeam::~ScriptedModalSeam() { setModalSeam(m_previous); }
+ScriptedModalSeam::~ScriptedModalSeam() {
+    setModalSeam(m_previous);
+}
 
-void ScriptedModalSeam::queueAnswer(Answer answer) { m_answers.append(answer); }
+void ScriptedModalSeam::queueAnswer(Answer answer) {
+    m_answers.append(answer);
+}
 
 void ScriptedModalSeam::queueFile(const QString& path, int filterIndex) {
     m_files.append(FileAnswer{path, filterIndex});
 }
 
-void ScriptedModalSeam::onNextQuestion(std::function<void()> hook) { m_hook = std::move(hook); }
+void ScriptedModalSeam::onNextQuestion(std::function<void()> hook) {
+    m_hook = std::move(hook);
+}
 
 void ScriptedModalSeam::runHook() {
     // Taken out first: the hook may queue the next one.

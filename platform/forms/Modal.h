@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class QWidget;
@@ -29,11 +28,11 @@ enum class FileDialogKind { Open, Save };
 
 struct FileRequest {
     FileDialogKind kind = FileDialogKind::Open;
-    QString title;          // empty: the dialog's own default title
-    QString filter;         // classic form: "desc|pattern|desc|pattern", patterns split by ';'
-    int filterIndex = 1;    // 1-based entry of `filter` selected at the start
-    QString initialFolder;  // where the dialog starts
-    QString fileName;       // the name offered at the start
+    QString title;         // empty: the dialog's own default title
+    QString filter;        // classic form: "desc|pattern|desc|pattern", patterns split by ';'
+    int filterIndex = 1;   // 1-based entry of `filter` selected at the start
+    QString initialFolder; // where the dialog starts
+    QString fileName;      // the name offered at the start
 };
 
 struct FileAnswer {

@@ -4,6 +4,10 @@ namespace registry::detail {
 
 QString foldedName(const QString& name) { return name.toCaseFolded(); }
 
+bool isStorableName(QStringView name) {
+    return !name.contains(u'\n') && !name.contains(u'\r');
+}
+
 QStringList splitKeyPath(QStringView path) {
     QStringList parts;
     for (QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts))

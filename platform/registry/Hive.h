@@ -22,6 +22,9 @@ inline constexpr qsizetype maxKeyDepth = 512;
 // The lookup form of a key or value name: names compare without regard to case.
 QString foldedName(const QString& name);
 
+// Whether a key or value name fits on one line of the text form: no CR or LF.
+bool isStorableName(QStringView name);
+
 // "A\\B\\\\C\\" -> {"A", "B", "C"}: empty components (a leading, doubled or trailing
 // backslash) are dropped.
 QStringList splitKeyPath(QStringView path);

@@ -109,8 +109,8 @@ struct Quoted {
     qsizetype end = 0; // index just past the closing quote
 };
 
-// A quoted name or string starting at `line[start]`, with the escapes \\ and \" (and \n, \r,
-// which the writer uses for line breaks inside names). Any other backslash stays as written.
+// A quoted name or string starting at `line[start]`, with the escapes \\ and \". Any other
+// backslash stays as written, so that a hand-typed "C:\new" means what it says.
 std::optional<Quoted> readQuoted(QStringView line, qsizetype start) {
     if (start >= line.size() || line[start] != u'"')
         return std::nullopt;
@@ -127,21 +127,9 @@ std::optional<Quoted> readQuoted(QStringView line, qsizetype start) {
         }
         if (++i >= line.size())
             return std::nullopt;
-        switch (line[i].unicode()) {
-        case u'\\':
-        case u'"':
-            q.text.append(line[i]);
-            break;
-        case u'n':
-            q.text.append(u'\n');
-            break;
-        case u'r':
-            q.text.append(u'\r');
-            break;
-        default:
+        if (line[i] != u'\\' && line[i] != u'"')
             q.text.append(u'\\');
-            q.text.append(line[i]);
-        }
+        q.text.append(line[i]);
     }
     return std::nullopt;
 }
@@ -347,12 +335,6 @@ QString escaped(const QString& text) {
         case u'"':
             out += u"\\\"";
             break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
         default:
             out += c;
         }
@@ -361,8 +343,8 @@ QString escaped(const QString& text) {
 }
 
 // The text a REG_SZ may be written as, "Name"="text": its data must be exactly that text and
-// one NUL, and survive the trip through the UTF-8 file unchanged (an unpaired surrogate
-// would not).
+// one NUL, stay on one line, and survive the trip through the UTF-8 file unchanged (an
+// unpaired surrogate would not).
 std::optional<QString> plainString(const Value& value) {
     if (value.type != REG_SZ || value.data.size() < 2 || value.data.size() % 2 != 0)
         return std::nullopt;
@@ -370,7 +352,8 @@ std::optional<QString> plainString(const Value& value) {
     if (text.back() != QChar(0))
         return std::nullopt;
     text.chop(1);
-    if (text.contains(QChar(0)) || QString::fromUtf8(text.toUtf8()) != text)
+    if (text.contains(QChar(0)) || !isStorableName(text) ||
+        QString::fromUtf8(text.toUtf8()) != text)
         return std::nullopt;
     return text;
 }

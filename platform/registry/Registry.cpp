@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -72,12 +73,9 @@ LSTATUS statusOfErrno(int err) {
 
 QString fromAnsi(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
 
-// Names that the text form cannot hold as a section line.
 bool isStorableKeyPath(const QStringList& path) {
-    for (const QString& part : path)
-        if (part.contains(u'\n') || part.contains(u'\r'))
-            return false;
-    return true;
+    return std::all_of(path.begin(), path.end(),
+                       [](const QString& part) { return isStorableName(part); });
 }
 
 // The one copy of the registry's state in the process. Never destroyed: a handle closed
@@ -279,7 +277,10 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* /*ke
 
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
                        const BYTE* data, DWORD dataSize) {
-    if (reserved != 0 || (!data && dataSize > 0))
+    // A name must fit on its line of the hive file; the platform would take a line break,
+    // but no caller of ours needs one.
+    const QString name = fromAnsi(valueName);
+    if (reserved != 0 || (!data && dataSize > 0) || !isStorableName(name))
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
@@ -299,7 +300,7 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
         return ERROR_INVALID_PARAMETER;
 
     const QByteArrayView given(data, static_cast<qsizetype>(dataSize));
-    target->setValue(fromAnsi(valueName), type,
+    target->setValue(name, type,
                      isTextType(type) ? local8BitToWide(given) : given.toByteArray());
     return s.commit(place.hive);
 }

@@ -183,14 +183,18 @@ private slots:
         }
 
         const QString file = name.isEmpty() ? name : dir.filePath(name);
-        const QByteArray before = readBytes(file);
+        // A device reads without end: only a regular file's bytes are compared.
+        auto contents = [&file] {
+            return QFileInfo(file).isFile() ? readBytes(file) : QByteArray("<not a file>");
+        };
+        const QByteArray before = contents();
         const HRESULT hr = createFile(file, QStringLiteral("http://x"));
         QVERIFY(FAILED(hr));
         QCOMPARE(ERRNO_FROM_HRESULT(hr), expectedErrno);
-        QCOMPARE(readBytes(file), before);
+        QCOMPARE(contents(), before);
         const HRESULT listHr = createRAList(file, {"http://x"});
         QCOMPARE(ERRNO_FROM_HRESULT(listHr), expectedErrno);
-        QCOMPARE(readBytes(file), before);
+        QCOMPARE(contents(), before);
 
         // The failure hinders nothing that follows.
         const QString good = dir.filePath(QStringLiteral("folder/good.url"));

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <stdexcept>
 
@@ -32,8 +31,7 @@ namespace {
 
 // Calls `act` with the first visible top-level widget of type T once it appears (from inside
 // the modal loop that shows it); fails the test if none comes within five seconds.
-template <typename T>
-void whenShown(std::function<void(T*)> act) {
+template <typename T> void whenShown(std::function<void(T*)> act) {
     auto* poll = new QTimer;
     auto waited = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [poll, waited, act] {
@@ -140,11 +138,10 @@ void FormsKitTest::filterConversion_data() {
         << StartingFilter
         << QStringList{"Internet Link ( *.url ) (*.url)", "RealPlayer Link ( *.ram ) (*.ram)",
                        "All Files ( *.* ) (*)"}
-        << QStringList{"Internet Link ( *.url )", "RealPlayer Link ( *.ram )",
-                       "All Files ( *.* )"};
+        << QStringList{"Internet Link ( *.url )", "RealPlayer Link ( *.ram )", "All Files ( *.* )"};
     QTest::newRow("several patterns, blanks around them")
-        << "Pictures|*.png; *.jpg ;*.gif"
-        << QStringList{"Pictures (*.png *.jpg *.gif)"} << QStringList{"Pictures"};
+        << "Pictures|*.png; *.jpg ;*.gif" << QStringList{"Pictures (*.png *.jpg *.gif)"}
+        << QStringList{"Pictures"};
     QTest::newRow("all files among others")
         << "Mixed|*.url;*.*" << QStringList{"Mixed (*.url *)"} << QStringList{"Mixed"};
     QTest::newRow("empty pattern means every file")
@@ -336,26 +333,26 @@ void FormsKitTest::qtFileDialogCancel() {
     QTemporaryDir dir;
     whenShown<QFileDialog>([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     QtModalSeam seam;
-    const FileAnswer answer =
-        seam.file(nullptr, FileRequest{FileDialogKind::Open, {}, StartingFilter, 1, dir.path(), {}});
+    const FileAnswer answer = seam.file(
+        nullptr, FileRequest{FileDialogKind::Open, {}, StartingFilter, 1, dir.path(), {}});
     QVERIFY(answer.path.isEmpty());
 }
 
 void FormsKitTest::qtMessageBox_data() {
     QTest::addColumn<Buttons>("buttons");
-    QTest::addColumn<int>("key");          // pressed on the box, or 0
-    QTest::addColumn<int>("clickButton");  // QMessageBox::StandardButton clicked, or 0
+    QTest::addColumn<int>("key");         // pressed on the box, or 0
+    QTest::addColumn<int>("clickButton"); // QMessageBox::StandardButton clicked, or 0
     QTest::addColumn<Answer>("answer");
 
-    QTest::newRow("Yes No Cancel, Escape") << Buttons::YesNoCancel << int(Qt::Key_Escape) << 0
-                                           << Answer::Cancel;
+    QTest::newRow("Yes No Cancel, Escape")
+        << Buttons::YesNoCancel << int(Qt::Key_Escape) << 0 << Answer::Cancel;
     QTest::newRow("Yes No Cancel, Return on the default")
         << Buttons::YesNoCancel << int(Qt::Key_Return) << 0 << Answer::Yes;
     QTest::newRow("Yes No Cancel, No clicked")
         << Buttons::YesNoCancel << 0 << int(QMessageBox::No) << Answer::No;
     QTest::newRow("Yes No, Escape") << Buttons::YesNo << int(Qt::Key_Escape) << 0 << Answer::No;
-    QTest::newRow("OK Cancel, Escape") << Buttons::OKCancel << int(Qt::Key_Escape) << 0
-                                       << Answer::Cancel;
+    QTest::newRow("OK Cancel, Escape")
+        << Buttons::OKCancel << int(Qt::Key_Escape) << 0 << Answer::Cancel;
     QTest::newRow("OK, Escape") << Buttons::OK << int(Qt::Key_Escape) << 0 << Answer::OK;
     QTest::newRow("OK clicked") << Buttons::OK << 0 << int(QMessageBox::Ok) << Answer::OK;
 }

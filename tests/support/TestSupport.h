@@ -13,6 +13,8 @@
 namespace testsupport {
 
 inline QByteArray readBytes(const QString& path) {
+    if (path.isEmpty())
+        return QByteArray("<unreadable>");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<unreadable>");

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the benchmarks: in-process (Google Benchmark) and whole-process timings (hyperfine).
+set -euo pipefail
+build=${1:-build}
+bin="$build/bin"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TWK_REGISTRY_DIR="$work/registry"
+
+"$build/bench/bench_component" --benchmark_min_time=0.2
+
+# Ten thousand link files through one twk process.
+for i in $(seq 1 10000); do
+  printf 'Create_File\t%s/out/%d.url\thttp://host/%d\n' "$work" "$i" "$i"
+done > "$work/calls.tsv"
+mkdir -p "$work/out"
+hyperfine --warmup 1 --runs 5 "$bin/twk --batch < $work/calls.tsv" "$bin/twk Main"
+
+if [ -x "$bin/tarnwick" ] && [ -x bench/startup.sh ]; then
+  bash bench/startup.sh "$build"
+fi
