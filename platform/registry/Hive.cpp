@@ -2,7 +2,9 @@
 
 namespace registry::detail {
 
-QString foldedName(const QString& name) { return name.toCaseFolded(); }
+QString foldedName(const QString& name) {
+    return name.toCaseFolded();
+}
 
 bool isStorableName(QStringView name) {
     return !name.contains(u'\n') && !name.contains(u'\r');
@@ -26,7 +28,9 @@ void Key::setValue(const QString& name, DWORD type, QByteArray data) {
     it->second.data = std::move(data);
 }
 
-bool Key::removeValue(const QString& name) { return m_values.erase(foldedName(name)) > 0; }
+bool Key::removeValue(const QString& name) {
+    return m_values.erase(foldedName(name)) > 0;
+}
 
 Key* Key::child(const QString& name) const {
     const auto it = m_children.find(foldedName(name));
@@ -43,7 +47,9 @@ Key* Key::find(const QStringList& path) {
     return key;
 }
 
-const Key* Key::find(const QStringList& path) const { return const_cast<Key*>(this)->find(path); }
+const Key* Key::find(const QStringList& path) const {
+    return const_cast<Key*>(this)->find(path);
+}
 
 Key* Key::ensure(const QStringList& path, bool* created) {
     if (created)
@@ -103,7 +109,9 @@ QByteArray toUtf16Le(QStringView text) {
 
 // Conversions with an explicit length carry embedded NULs through, so the terminator (and a
 // list's separators) survive into the other form and count in its size.
-QByteArray wideToLocal8Bit(QByteArrayView wide) { return fromUtf16Le(wide).toLocal8Bit(); }
+QByteArray wideToLocal8Bit(QByteArrayView wide) {
+    return fromUtf16Le(wide).toLocal8Bit();
+}
 
 QByteArray local8BitToWide(QByteArrayView bytes) {
     return toUtf16Le(QString::fromLocal8Bit(bytes));

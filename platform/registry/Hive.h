@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <map>
 #include <memory>
 
@@ -64,7 +63,7 @@ private:
     Key* child(const QString& name) const;
 
     QString m_name;
-    std::map<QString, Value> m_values;                 // by folded name
+    std::map<QString, Value> m_values;                  // by folded name
     std::map<QString, std::unique_ptr<Key>> m_children; // by folded name
 };
 

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
@@ -18,7 +17,9 @@ constexpr qint64 nsPerSecond = 1'000'000'000;
 // Generously more than any file system's timestamp granularity.
 constexpr qint64 racyWindowNs = 2 * nsPerSecond;
 
-qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * nsPerSecond + t.tv_nsec; }
+qint64 nanoseconds(const timespec& t) {
+    return qint64(t.tv_sec) * nsPerSecond + t.tv_nsec;
+}
 
 QByteArray digestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <sys/types.h>
 
 namespace registry::detail {

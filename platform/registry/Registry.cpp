@@ -4,11 +4,11 @@
 #include "HiveFile.h"
 
 #include <QDir>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 using namespace registry::detail;
@@ -71,7 +71,9 @@ LSTATUS statusOfErrno(int err) {
     }
 }
 
-QString fromAnsi(const char* text) { return text ? QString::fromLocal8Bit(text) : QString(); }
+QString fromAnsi(const char* text) {
+    return text ? QString::fromLocal8Bit(text) : QString();
+}
 
 bool isStorableKeyPath(const QStringList& path) {
     return std::all_of(path.begin(), path.end(),
@@ -186,8 +188,8 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, REGSAM de
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
-                         BYTE* data, DWORD* dataSize) {
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                         DWORD* dataSize) {
     if (reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
@@ -300,8 +302,7 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
         return ERROR_INVALID_PARAMETER;
 
     const QByteArrayView given(data, static_cast<qsizetype>(dataSize));
-    target->setValue(name, type,
-                     isTextType(type) ? local8BitToWide(given) : given.toByteArray());
+    target->setValue(name, type, isTextType(type) ? local8BitToWide(given) : given.toByteArray());
     return s.commit(place.hive);
 }
 

@@ -61,23 +61,28 @@ inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
 inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-// Opening a key of a hive the user may read but not write succeeds whatever the mask asks;
-// a later write through that key fails with ERROR_ACCESS_DENIED.
+// Rights are checked when used: reading values needs KEY_QUERY_VALUE in the mask the key was
+// opened with, setting them KEY_SET_VALUE, creating a subkey KEY_CREATE_SUB_KEY, deleting a
+// tree any of these write rights; the predefined roots have them all. Without the right, or on
+// a hive the user may read but not write, the call fails with ERROR_ACCESS_DENIED. So opening
+// a key of such a hive succeeds whatever the mask asks; only a later write through it fails.
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM desired, PHKEY result);
 
 // Data comes back as the platform gives it: text types (1, 2, 7) in the locale's 8-bit
 // encoding with their terminating NUL counted in the size; ERROR_MORE_DATA with the needed
 // size when the buffer is too small; only the size when `data` is null.
-LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
-                         BYTE* data, DWORD* dataSize);
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                         DWORD* dataSize);
 
 LSTATUS RegCloseKey(HKEY key);
 
-LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass,
-                        DWORD options, REGSAM desired, void* security, PHKEY result,
-                        DWORD* disposition);
+// Opens `subKey` when it exists (REG_OPENED_EXISTING_KEY; nothing is written), otherwise
+// creates it with any missing parents (REG_CREATED_NEW_KEY).
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
+                        REGSAM desired, void* security, PHKEY result, DWORD* disposition);
 
-// Text types are given in the locale's 8-bit encoding, as the A functions take them.
+// Text types are given in the locale's 8-bit encoding, as the A functions take them. Names
+// with a line break are refused (ERROR_INVALID_PARAMETER): the hive file could not hold them.
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
                        const BYTE* data, DWORD dataSize);
 

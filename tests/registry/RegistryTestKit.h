@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <cstring>
 
 namespace regtest {
@@ -29,8 +28,12 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-inline QString userHive() { return registry::hiveFile(HKEY_CURRENT_USER); }
-inline QString machineHive() { return registry::hiveFile(HKEY_LOCAL_MACHINE); }
+inline QString userHive() {
+    return registry::hiveFile(HKEY_CURRENT_USER);
+}
+inline QString machineHive() {
+    return registry::hiveFile(HKEY_LOCAL_MACHINE);
+}
 
 // A hive file of the current folder: the header, a blank line, then `body`.
 inline bool writeHive(HKEY hive, const QByteArray& body) {
@@ -42,7 +45,9 @@ inline void useFolder(const QString& folder) {
 }
 
 // A string value's bytes as the A functions give them: the text and its NUL.
-inline QByteArray sz(const char* text) { return QByteArray(text, qsizetype(std::strlen(text)) + 1); }
+inline QByteArray sz(const char* text) {
+    return QByteArray(text, qsizetype(std::strlen(text)) + 1);
+}
 
 struct Read {
     LSTATUS status = ERROR_SUCCESS;
@@ -76,8 +81,8 @@ inline Read readValue(HKEY root, const char* keyPath, const char* name) {
 inline LSTATUS setValue(HKEY root, const char* keyPath, const char* name, DWORD type,
                         const QByteArray& data) {
     HKEY key = nullptr;
-    LSTATUS rc = RegCreateKeyExA(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    LSTATUS rc = RegCreateKeyExA(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                 nullptr, &key, nullptr);
     if (rc != ERROR_SUCCESS)
         return rc;
     rc = RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.constData()),

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -18,7 +17,9 @@ const QByteArray toolKey = "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Shared Too
                            "\"PATH\"=\"/opt/tools/msinfo32\"\n";
 constexpr char toolPath[] = "Software\\Microsoft\\Shared Tools\\MSINFO";
 
-HKEY fakeHandle(std::uintptr_t value) { return reinterpret_cast<HKEY>(value); }
+HKEY fakeHandle(std::uintptr_t value) {
+    return reinterpret_cast<HKEY>(value);
+}
 
 bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
@@ -155,8 +156,7 @@ void RegistryAccessTest::refusesBadHandles() {
     QCOMPARE(RegOpenKeyExA(bad, "", 0, KEY_READ, &result), ERROR_INVALID_HANDLE);
     QVERIFY(result == nullptr);
     DWORD size = 0;
-    QCOMPARE(RegQueryValueExA(bad, "PATH", nullptr, nullptr, nullptr, &size),
-             ERROR_INVALID_HANDLE);
+    QCOMPARE(RegQueryValueExA(bad, "PATH", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
     QCOMPARE(RegCreateKeyExA(bad, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
              ERROR_INVALID_HANDLE);
     QCOMPARE(setString(bad, "PATH", "x"), ERROR_INVALID_HANDLE);
@@ -183,8 +183,9 @@ void RegistryAccessTest::refusesBadArguments() {
              ERROR_INVALID_PARAMETER);
     QCOMPARE(RegCreateKeyExA(key, "X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr, nullptr),
              ERROR_INVALID_PARAMETER);
-    QCOMPARE(RegCreateKeyExA(key, nullptr, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
-             ERROR_INVALID_PARAMETER);
+    QCOMPARE(
+        RegCreateKeyExA(key, nullptr, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
+        ERROR_INVALID_PARAMETER);
     QCOMPARE(RegCreateKeyExA(key, "X", 1, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
              ERROR_INVALID_PARAMETER);
     QCOMPARE(RegCreateKeyExA(key, "line\nbreak", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result,
@@ -324,8 +325,8 @@ void RegistryAccessTest::createsKeys() {
     QVERIFY(fileBytes(userHive()).contains("[HKEY_CURRENT_USER\\Software\\Made\\Deep]\n"));
 
     // Stray backslashes name the same key.
-    HKEY again = createKey(HKEY_CURRENT_USER, "\\software\\\\MADE\\deep\\", KEY_ALL_ACCESS,
-                           &disposition);
+    HKEY again =
+        createKey(HKEY_CURRENT_USER, "\\software\\\\MADE\\deep\\", KEY_ALL_ACCESS, &disposition);
     QVERIFY(again);
     QCOMPARE(disposition, REG_OPENED_EXISTING_KEY);
     QCOMPARE(setString(again, "V", "through the second handle"), ERROR_SUCCESS);
@@ -394,14 +395,12 @@ void RegistryAccessTest::readOnlyFolderRefusesNewHive() {
     // The hive file is missing and its folder may not be written...
     QVERIFY(setMode(m_dir->path(), 0555));
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, ""), ERROR_SUCCESS);
-    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
-             ERROR_ACCESS_DENIED);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_ACCESS_DENIED);
     QVERIFY(!QFile::exists(userHive()));
 
     // ...nor may the nearest folder that exists, when the hive's own folder is missing.
     useFolder(m_dir->filePath("missing/deeper"));
-    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
-             ERROR_ACCESS_DENIED);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_ACCESS_DENIED);
     QVERIFY(!QFile::exists(m_dir->filePath("missing")));
 
     // A writable parent: the folders are made.
@@ -417,9 +416,9 @@ void RegistryAccessTest::keyWithoutWriteRightsRefusesWrites() {
     QCOMPARE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, toolPath, 0, KEY_READ, &reading), ERROR_SUCCESS);
     QCOMPARE(setString(reading, "PATH", "x"), ERROR_ACCESS_DENIED);
     HKEY result = nullptr;
-    QCOMPARE(RegCreateKeyExA(reading, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result,
-                             nullptr),
-             ERROR_ACCESS_DENIED);
+    QCOMPARE(
+        RegCreateKeyExA(reading, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
+        ERROR_ACCESS_DENIED);
     QCOMPARE(RegDeleteTreeA(reading, nullptr), ERROR_ACCESS_DENIED);
     QCOMPARE(fileBytes(machineHive()), before);
     RegCloseKey(reading);
@@ -547,7 +546,8 @@ void RegistryAccessTest::hiveFileLocation() {
     EnvGuard configGuard("XDG_CONFIG_HOME");
 
     qputenv("TWK_REGISTRY_DIR", "/srv/reg");
-    QCOMPARE(registry::hiveFile(HKEY_CURRENT_USER), QStringLiteral("/srv/reg/HKEY_CURRENT_USER.reg"));
+    QCOMPARE(registry::hiveFile(HKEY_CURRENT_USER),
+             QStringLiteral("/srv/reg/HKEY_CURRENT_USER.reg"));
     QCOMPARE(registry::hiveFile(HKEY_LOCAL_MACHINE),
              QStringLiteral("/srv/reg/HKEY_LOCAL_MACHINE.reg"));
     QCOMPARE(registry::hiveFile(HKEY_CLASSES_ROOT), QString());
@@ -599,9 +599,10 @@ void RegistryAccessTest::concurrentWriters() {
     for (int t = 0; t < threads; ++t)
         for (int i = 0; i < perThread; ++i) {
             const QByteArray key = "Software\\Thread" + QByteArray::number(t);
-            QCOMPARE(readValue(HKEY_CURRENT_USER, key.constData(), QByteArray::number(i).constData())
-                         .data,
-                     QByteArray(4, char(i)));
+            QCOMPARE(
+                readValue(HKEY_CURRENT_USER, key.constData(), QByteArray::number(i).constData())
+                    .data,
+                QByteArray(4, char(i)));
         }
 }
 

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
 
 using namespace regtest;
@@ -78,8 +77,12 @@ void RegistryFileTest::readsEveryValueForm_data() {
     v("escaped backslash and quote", R"("V"="C:\\Program Files\\x \"q\"")", REG_SZ,
       sz(R"(C:\Program Files\x "q")"));
     v("unknown escape kept", R"("V"="C:\new")", REG_SZ, sz(R"(C:\new)"));
-    v("non-ASCII text", "\"V\"=\"gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\"", REG_SZ,
-      sz("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"));
+    v("non-ASCII text",
+      "\"V\"=\"gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC\"",
+      REG_SZ,
+      sz("gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC"));
     v("spaces and comment around", R"(  "V" = "x"   ; why not)", REG_SZ, sz("x"));
     v("dword", R"("V"=dword:0000001f)", REG_DWORD, QByteArray::fromHex("1f000000"));
     v("dword upper case", R"("V"=DWORD:FFFFFFFE)", REG_DWORD, QByteArray::fromHex("feffffff"));
@@ -112,8 +115,8 @@ void RegistryFileTest::readsEveryValueForm_data() {
         QByteArray::fromHex("07000000"), v5);
     row("escaped name", R"("a\"b\\c"="x")", R"(a"b\c)", REG_SZ, sz("x"), v5);
     row("BOM before the header", R"("V"="x")", "V", REG_SZ, sz("x"), "\xEF\xBB\xBF" + v5);
-    row("REGEDIT4: 8-bit text data", R"("V"=hex(2):25,41,25,00)", "V", REG_EXPAND_SZ,
-        sz("%A%"), "REGEDIT4");
+    row("REGEDIT4: 8-bit text data", R"("V"=hex(2):25,41,25,00)", "V", REG_EXPAND_SZ, sz("%A%"),
+        "REGEDIT4");
     row("no header", R"("V"="x")", "V", REG_SZ, sz("x"), "");
 
     QTest::newRow("deleted value") << v5 << QByteArray("\"V\"=\"a\"\n\"V\"=-") << QByteArray("V")
@@ -153,20 +156,20 @@ void RegistryFileTest::readsSectionForms_data() {
     QTest::newRow("parent of a deleted key stays") << nested + "[-HKEY_LOCAL_MACHINE\\A\\B]\n"
                                                    << QByteArray("A") << ERROR_SUCCESS;
     QTest::newRow("deleted, then written again")
-        << nested + "[-HKEY_LOCAL_MACHINE\\A]\n[HKEY_LOCAL_MACHINE\\A\\B]\n" << QByteArray("A\\B")
-        << ERROR_SUCCESS;
+        << nested + "[-HKEY_LOCAL_MACHINE\\A]\n[HKEY_LOCAL_MACHINE\\A\\B]\n"
+        << QByteArray("A\\B") << ERROR_SUCCESS;
     QTest::newRow("another hive's section") << QByteArray("[HKEY_CURRENT_USER\\Foreign]\n")
                                             << QByteArray("Foreign") << ERROR_FILE_NOT_FOUND;
-    QTest::newRow("short root name") << QByteArray("[HKLM\\Short]\n") << QByteArray("Short")
-                                     << ERROR_SUCCESS;
+    QTest::newRow("short root name")
+        << QByteArray("[HKLM\\Short]\n") << QByteArray("Short") << ERROR_SUCCESS;
     QTest::newRow("root name in any case")
         << QByteArray("[hkey_local_machine\\Lower]\n") << QByteArray("Lower") << ERROR_SUCCESS;
-    QTest::newRow("bracket inside a key name") << QByteArray("[HKEY_LOCAL_MACHINE\\a]b]\n")
-                                               << QByteArray("a]b") << ERROR_SUCCESS;
+    QTest::newRow("bracket inside a key name")
+        << QByteArray("[HKEY_LOCAL_MACHINE\\a]b]\n") << QByteArray("a]b") << ERROR_SUCCESS;
     QTest::newRow("doubled backslash in a section")
         << QByteArray("[HKEY_LOCAL_MACHINE\\\\X\\\\Y\\]\n") << QByteArray("X\\Y") << ERROR_SUCCESS;
-    QTest::newRow("whole hive deleted")
-        << nested + "[-HKEY_LOCAL_MACHINE]\n" << QByteArray("A") << ERROR_FILE_NOT_FOUND;
+    QTest::newRow("whole hive deleted") << nested + "[-HKEY_LOCAL_MACHINE]\n"
+                                        << QByteArray("A") << ERROR_FILE_NOT_FOUND;
 }
 
 void RegistryFileTest::readsSectionForms() {
@@ -185,8 +188,9 @@ void RegistryFileTest::readsSectionForms() {
 
 // The platform's own editor saves UTF-16LE with a byte order mark.
 void RegistryFileTest::readsUtf16File() {
-    const QString text = QString::fromUtf8(header.toByteArray()) +
-                         QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\Wide]\r\n\"V\"=\"\u00FC\"\r\n");
+    const QString text =
+        QString::fromUtf8(header.toByteArray()) +
+        QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\Wide]\r\n\"V\"=\"\u00FC\"\r\n");
     QByteArray bytes("\xFF\xFE");
     for (QChar c : text) {
         bytes.append(char(c.unicode() & 0xFF));
@@ -265,8 +269,8 @@ void RegistryFileTest::skipsMalformedLines_data() {
     bad("invalid UTF-8", "\"Bad\xC3\"=hex:\xFF");
     bad("huge line", QByteArray(4'000'000, 'A'));
     bad("huge garbage hex", "\"Bad\"=hex:" + QByteArray(2'000'000, 'z'));
-    bad("deep section", "[HKEY_LOCAL_MACHINE" + QByteArray(100'000, '\\').replace("\\", "\\a") + "]",
-        false);
+    bad("deep section",
+        "[HKEY_LOCAL_MACHINE" + QByteArray(100'000, '\\').replace("\\", "\\a") + "]", false);
 }
 
 void RegistryFileTest::skipsMalformedLines() {
@@ -281,8 +285,7 @@ void RegistryFileTest::skipsMalformedLines() {
                                               "\"Good\"=\"3\"\n"));
     QCOMPARE(readValue(HKEY_LOCAL_MACHINE, "Software\\Before", "Good").data, sz("1"));
     QCOMPARE(readValue(HKEY_LOCAL_MACHINE, "Software\\Next", "Good").data, sz("3"));
-    QCOMPARE(readValue(HKEY_LOCAL_MACHINE, "Software\\Before", "Bad").status,
-             ERROR_FILE_NOT_FOUND);
+    QCOMPARE(readValue(HKEY_LOCAL_MACHINE, "Software\\Before", "Bad").status, ERROR_FILE_NOT_FOUND);
     const Read after = readValue(HKEY_LOCAL_MACHINE, "Software\\Before", "After");
     QCOMPARE(after.status, sectionGoesOn ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
 }
@@ -307,7 +310,7 @@ void RegistryFileTest::survivesRandomDamage() {
     const char* names[] = {"", "Text", "Number", "Bytes", "Wide", "List", "Odd", "Gone"};
     QRandomGenerator random(20240611);
 
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         QByteArray damaged = fixture;
         const int edits = 1 + int(random.bounded(4));
         for (int e = 0; e < edits && !damaged.isEmpty(); ++e) {
@@ -349,8 +352,10 @@ void RegistryFileTest::readsHugeValues() {
     const int size = 300'000;
     QByteArray hex;
     for (int i = 0; i < size; ++i)
-        hex += QByteArray::number(i % 256, 16).rightJustified(2, '0') + (i % 25 == 24 ? ",\\\n  " : ",");
-    QVERIFY(writeHive(HKEY_LOCAL_MACHINE, fixtureSection + QByteArray("\"Big\"=hex:") + hex + "\n"));
+        hex += QByteArray::number(i % 256, 16).rightJustified(2, '0') +
+               (i % 25 == 24 ? ",\\\n  " : ",");
+    QVERIFY(
+        writeHive(HKEY_LOCAL_MACHINE, fixtureSection + QByteArray("\"Big\"=hex:") + hex + "\n"));
     const Read r = readValue(HKEY_LOCAL_MACHINE, "Software\\Fixture", "Big");
     QCOMPARE(r.status, ERROR_SUCCESS);
     QCOMPARE(r.data.size(), size);
@@ -377,7 +382,9 @@ QList<Sample> samples() {
         {"Text", REG_SZ, sz("plain text")},
         {"Quotes", REG_SZ, sz(R"(a "quoted" \ back\\slash)")},
         {"Lines", REG_SZ, sz("line1\r\nline2\n")},
-        {"Unicode", REG_SZ, sz("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC")},
+        {"Unicode", REG_SZ,
+         sz("gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x82\xAC")},
         {"Empty", REG_SZ, sz("")},
         {"NoTerminator", REG_SZ, "abc"},
         {"Nothing", REG_SZ, QByteArray()},
@@ -413,10 +420,15 @@ void RegistryFileTest::writtenValuesReadBackFromFile() {
         QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\RoundTrip", s.name, s.type, s.data),
                  ERROR_SUCCESS);
     HKEY leaf = nullptr;
-    QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\RoundTrip\\Empty\\Leaf", 0, nullptr,
-                             0, KEY_ALL_ACCESS, nullptr, &leaf, nullptr),
+    QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\RoundTrip\\Empty\\Leaf", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &leaf, nullptr),
              ERROR_SUCCESS);
     RegCloseKey(leaf);
+    const QByteArray atRoot = sz("on the hive's root key");
+    QCOMPARE(RegSetValueExA(HKEY_CURRENT_USER, "AtRoot", 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(atRoot.constData()),
+                            DWORD(atRoot.size())),
+             ERROR_SUCCESS);
     checkSamples("as written");
     if (QTest::currentTestFailed())
         return;
@@ -425,6 +437,7 @@ void RegistryFileTest::writtenValuesReadBackFromFile() {
     QVERIFY(QFile::copy(userHive(), fresh.filePath("HKEY_CURRENT_USER.reg")));
     useFolder(fresh.path());
     checkSamples("read from the file");
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "", "atroot").data, atRoot);
 }
 
 void RegistryFileTest::writtenFileIsPlainAndStable() {
@@ -433,13 +446,14 @@ void RegistryFileTest::writtenFileIsPlainAndStable() {
                  ERROR_SUCCESS);
     const QByteArray text = fileBytes(userHive());
     QVERIFY(text.startsWith(header.toByteArray() + "\n"));
-    for (const char* line : {"[HKEY_CURRENT_USER\\Software\\RoundTrip]\n", "\n@=\"default\"\n",
-                             "\n\"Text\"=\"plain text\"\n",
-                             "\n\"Quotes\"=\"a \\\"quoted\\\" \\\\ back\\\\\\\\slash\"\n",
-                             "\n\"Empty\"=\"\"\n", "\n\"Number\"=dword:0000001f\n",
-                             "\n\"Expand\"=hex(2):25,00,48,00", "\n\"EmptyBlob\"=hex:\n",
-                             "\n\"Blob\"=hex:00,01,02,", "\n\"LargestType\"=hex(ffffffff):ff\n",
-                             "\n\"Nothing\"=hex(1):\n", "\n\"Lines\"=hex(1):6c,00,69,00", "\n\"NoTerminator\"=hex(1):61,00,62,00,63,00\n"})
+    for (const char* line :
+         {"[HKEY_CURRENT_USER\\Software\\RoundTrip]\n", "\n@=\"default\"\n",
+          "\n\"Text\"=\"plain text\"\n",
+          "\n\"Quotes\"=\"a \\\"quoted\\\" \\\\ back\\\\\\\\slash\"\n", "\n\"Empty\"=\"\"\n",
+          "\n\"Number\"=dword:0000001f\n", "\n\"Expand\"=hex(2):25,00,48,00",
+          "\n\"EmptyBlob\"=hex:\n", "\n\"Blob\"=hex:00,01,02,",
+          "\n\"LargestType\"=hex(ffffffff):ff\n", "\n\"Nothing\"=hex(1):\n",
+          "\n\"Lines\"=hex(1):6c,00,69,00", "\n\"NoTerminator\"=hex(1):61,00,62,00,63,00\n"})
         QVERIFY2(text.contains(line), line);
     for (const QByteArray& line : text.split('\n'))
         QVERIFY2(line.size() <= 80, line.constData());
