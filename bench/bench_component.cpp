@@ -6,7 +6,6 @@
 #include "component/ComRuntime.h"
 
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
-
 #include <atomic>
 #include <dlfcn.h>
 
@@ -82,7 +81,9 @@ QString libraryPath() {
     return {};
 }
 
-QByteArray key(const QString& path) { return path.toLocal8Bit(); }
+QByteArray key(const QString& path) {
+    return path.toLocal8Bit();
+}
 
 LSTATUS setValue(const QString& keyPath, const char* name, const QString& value) {
     HKEY opened = nullptr;
@@ -152,13 +153,25 @@ QStringList ownedKeys() {
 
 } // namespace
 
-void objectCreated() { ++liveObjects; }
-void objectDestroyed() { --liveObjects; }
-void windowOpened() { ++openWindows; }
-void windowClosed() { --openWindows; }
-bool canUnload() { return liveObjects == 0 && serverLocks == 0 && openWindows == 0; }
+void objectCreated() {
+    ++liveObjects;
+}
+void objectDestroyed() {
+    --liveObjects;
+}
+void windowOpened() {
+    ++openWindows;
+}
+void windowClosed() {
+    --openWindows;
+}
+bool canUnload() {
+    return liveObjects == 0 && serverLocks == 0 && openWindows == 0;
+}
 
-HRESULT showHelp() { return E_NOTIMPL; }
+HRESULT showHelp() {
+    return E_NOTIMPL;
+}
 
 } // namespace twk::server
 
@@ -174,7 +187,9 @@ TWK_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-TWK_EXPORT HRESULT DllCanUnloadNow() { return canUnload() ? S_OK : S_FALSE; }
+TWK_EXPORT HRESULT DllCanUnloadNow() {
+    return canUnload() ? S_OK : S_FALSE;
+}
 
 TWK_EXPORT HRESULT DllRegisterServer() {
     const QString library = libraryPath();

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QProcess>
-
 #include <array>
 
 namespace twk::sysinfo {
@@ -46,8 +45,8 @@ bool start(const QString& program) {
 
 } // namespace
 
-HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueName,
-                    QString& keyVal, bool& found) {
+HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueName, QString& keyVal,
+                    bool& found) {
     found = false;
     OpenKey key;
     const QByteArray name = keyName.toLocal8Bit();

@@ -16,8 +16,8 @@ inline constexpr char componentTitle[] = "Tarnwick DLL";
 // type leaves `keyVal` as it came. A missing key or value, refused access, or data over 1024
 // bytes give found = false and an empty `keyVal`. A value of no data at all is an invalid
 // argument: E_INVALIDARG, `keyVal` untouched.
-HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueName,
-                    QString& keyVal, bool& found);
+HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueName, QString& keyVal,
+                    bool& found);
 
 // Starts the tool found through the registry, or tells the user that it is unavailable.
 // Never fails.

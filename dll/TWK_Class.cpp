@@ -7,7 +7,6 @@
 #include "fileio/SafeWrite.h"
 
 #include <QString>
-
 #include <array>
 #include <vector>
 
@@ -44,7 +43,9 @@ const Method* findMethod(DISPID id) {
     return nullptr;
 }
 
-QString text(const BSTR* value) { return value ? com::fromBstr(*value) : QString(); }
+QString text(const BSTR* value) {
+    return value ? com::fromBstr(*value) : QString();
+}
 
 HRESULT writeFile(const BSTR* fileName, const QByteArray& bytes) {
     return HRESULT_FROM_ERRNO(writeFileSafely(text(fileName), bytes));
@@ -152,8 +153,12 @@ void fillException(EXCEPINFO* info, HRESULT hr, const QString& description) {
 
 } // namespace
 
-TWK_Class::TWK_Class() { server::objectCreated(); }
-TWK_Class::~TWK_Class() { server::objectDestroyed(); }
+TWK_Class::TWK_Class() {
+    server::objectCreated();
+}
+TWK_Class::~TWK_Class() {
+    server::objectDestroyed();
+}
 
 HRESULT TWK_Class::QueryInterface(REFIID riid, void** object) {
     if (!object)
@@ -167,7 +172,9 @@ HRESULT TWK_Class::QueryInterface(REFIID riid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG TWK_Class::AddRef() { return ++m_refs; }
+ULONG TWK_Class::AddRef() {
+    return ++m_refs;
+}
 
 ULONG TWK_Class::Release() {
     const ULONG left = --m_refs;
@@ -238,18 +245,27 @@ HRESULT TWK_Class::Invoke(DISPID member, REFIID riid, LCID, WORD flags, DISPPARA
     HRESULT hr = S_OK;
     VARIANT_BOOL found = VARIANT_FALSE;
     switch (member) {
-    case DISPID_TWK_Main: hr = Main(); break;
-    case DISPID_TWK_Show_Help: hr = Show_Help(); break;
-    case DISPID_TWK_Create_File: hr = Create_File(args.text(0), args.text(1)); break;
+    case DISPID_TWK_Main:
+        hr = Main();
+        break;
+    case DISPID_TWK_Show_Help:
+        hr = Show_Help();
+        break;
+    case DISPID_TWK_Create_File:
+        hr = Create_File(args.text(0), args.text(1));
+        break;
     case DISPID_TWK_Create_RAList:
         hr = Create_RAList(args.text(0), args.text(1), args.text(2), args.text(3), args.text(4),
                            args.text(5), args.text(6));
         break;
-    case DISPID_TWK_StartSysInfo: hr = StartSysInfo(); break;
+    case DISPID_TWK_StartSysInfo:
+        hr = StartSysInfo();
+        break;
     case DISPID_TWK_GetKeyValue:
         hr = GetKeyValue(args.number(), args.text(0), args.text(1), args.text(2), &found);
         break;
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+        return DISP_E_MEMBERNOTFOUND;
     }
     if (FAILED(hr)) {
         fillException(excepInfo, hr, failureDescription(member, args, hr));
@@ -265,9 +281,13 @@ HRESULT TWK_Class::Invoke(DISPID member, REFIID riid, LCID, WORD flags, DISPPARA
     return S_OK;
 }
 
-HRESULT TWK_Class::Main() { return S_OK; }
+HRESULT TWK_Class::Main() {
+    return S_OK;
+}
 
-HRESULT TWK_Class::Show_Help() { return server::showHelp(); }
+HRESULT TWK_Class::Show_Help() {
+    return server::showHelp();
+}
 
 HRESULT TWK_Class::Create_File(BSTR* FileName, BSTR* URLtxt) {
     if (!FileName || !URLtxt)
@@ -279,8 +299,8 @@ HRESULT TWK_Class::Create_RAList(BSTR* FileName, BSTR* URL1, BSTR* URL2, BSTR* U
                                  BSTR* URL5, BSTR* URL6) {
     if (!FileName || !URL1 || !URL2 || !URL3 || !URL4 || !URL5 || !URL6)
         return E_POINTER;
-    return writeFile(FileName, links::playListBytes({text(URL1), text(URL2), text(URL3),
-                                                      text(URL4), text(URL5), text(URL6)}));
+    return writeFile(FileName, links::playListBytes({text(URL1), text(URL2), text(URL3), text(URL4),
+                                                     text(URL5), text(URL6)}));
 }
 
 HRESULT TWK_Class::StartSysInfo() {

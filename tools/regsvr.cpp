@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-
 #include <cstdio>
 #include <dlfcn.h>
 

@@ -8,15 +8,13 @@
 
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
-#include "registry/Registry.h"
-
 #include "forms/Modal.h"
+#include "registry/Registry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -48,11 +46,12 @@ constexpr MethodHelp methodHelp[] = {
 };
 
 void printHelp() {
-    std::printf("Usage: twk METHOD [ARG...]\n"
-                "       twk --batch    (one call a line on standard input: METHOD<TAB>ARG<TAB>...)\n"
-                "       twk --help\n\n"
-                "Creates TWK_Class of TWK_DLL by its class identifier and calls METHOD by name.\n\n"
-                "Methods:\n");
+    std::printf(
+        "Usage: twk METHOD [ARG...]\n"
+        "       twk --batch    (one call a line on standard input: METHOD<TAB>ARG<TAB>...)\n"
+        "       twk --help\n\n"
+        "Creates TWK_Class of TWK_DLL by its class identifier and calls METHOD by name.\n\n"
+        "Methods:\n");
     for (const MethodHelp& m : methodHelp)
         std::printf("  %s %s\n      %s\n", m.name, m.args, m.what);
     std::printf("\nExit status: 0 success, 1 a call failed, 2 usage error.\n");
@@ -71,8 +70,8 @@ std::optional<LONG> parseRoot(const QString& text) {
         if (t == QLatin1String(r.longName) || t == QLatin1String(r.shortName))
             return static_cast<LONG>(r.value);
     bool ok = false;
-    const qlonglong n = t.startsWith(QLatin1String("0X")) ? t.mid(2).toLongLong(&ok, 16)
-                                                          : t.toLongLong(&ok, 10);
+    const qlonglong n =
+        t.startsWith(QLatin1String("0X")) ? t.mid(2).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
     if (!ok || n < INT32_MIN || n > UINT32_MAX)
         return std::nullopt;
     return static_cast<LONG>(static_cast<std::uint32_t>(n));
@@ -91,9 +90,12 @@ public:
         std::fprintf(stderr, "%s: %s\n", request.title.toLocal8Bit().constData(),
                      request.text.toLocal8Bit().constData());
         switch (request.buttons) {
-        case forms::Buttons::OK: return forms::Answer::OK;
-        case forms::Buttons::YesNo: return forms::Answer::No;
-        default: return forms::Answer::Cancel;
+        case forms::Buttons::OK:
+            return forms::Answer::OK;
+        case forms::Buttons::YesNo:
+            return forms::Answer::No;
+        default:
+            return forms::Answer::Cancel;
         }
     }
     forms::FileAnswer file(QWidget*, const forms::FileRequest&) override { return {}; }

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -16,9 +15,9 @@
 namespace com {
 
 QString guidToString(const GUID& g) {
-    return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1,
-                             g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
-                             g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2,
+                             g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+                             g.Data4[5], g.Data4[6], g.Data4[7]);
 }
 
 std::optional<GUID> guidFromString(const QString& text) {
@@ -100,9 +99,8 @@ Runtime& runtime() {
 }
 
 std::optional<QString> registeredServer(HKEY hive, const QString& clsid) {
-    const QByteArray key = QStringLiteral("Software\\Classes\\CLSID\\%1\\InprocServer32")
-                               .arg(clsid)
-                               .toLocal8Bit();
+    const QByteArray key =
+        QStringLiteral("Software\\Classes\\CLSID\\%1\\InprocServer32").arg(clsid).toLocal8Bit();
     HKEY opened = nullptr;
     if (RegOpenKeyExA(hive, key.constData(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
         return std::nullopt;
@@ -112,8 +110,8 @@ std::optional<QString> registeredServer(HKEY hive, const QString& clsid) {
     if (RegQueryValueExA(opened, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
         QByteArray data(static_cast<qsizetype>(size), '\0');
-        if (RegQueryValueExA(opened, nullptr, nullptr, &type,
-                             reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(opened, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                             &size) == ERROR_SUCCESS) {
             data.truncate(qstrnlen(data.constData(), static_cast<uint>(size)));
             if (!data.isEmpty())
                 result = QString::fromLocal8Bit(data);

@@ -4,7 +4,6 @@
 #include "ComTypes.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace com {
@@ -38,8 +37,7 @@ private:
 };
 
 // Holds one interface reference and releases it.
-template <typename Interface>
-class Ptr {
+template <typename Interface> class Ptr {
 public:
     Ptr() = default;
     ~Ptr() { reset(); }
@@ -95,7 +93,6 @@ bool isLibraryLoaded(const QString& libraryFile);
 // Returns REGDB_E_CLASSNOTREG when neither the manifest nor the registry knows the class.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                          void** object);
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid,
-                         void** object);
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid, void** object);
 
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;

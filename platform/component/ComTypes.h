@@ -71,8 +71,12 @@ inline constexpr IID IID_IDispatch = {
 constexpr HRESULT MAKE_HRESULT_FAILURE(std::uint32_t facility, std::uint32_t code) {
     return static_cast<HRESULT>(0x80000000u | ((facility & 0x7FFu) << 16) | (code & 0xFFFFu));
 }
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
@@ -112,8 +116,7 @@ constexpr HRESULT HRESULT_FROM_ERRNO(int err) {
 // The errno a failure carries, or 0 when it carries none.
 constexpr int ERRNO_FROM_HRESULT(HRESULT hr) {
     const auto u = static_cast<std::uint32_t>(hr);
-    return FAILED(hr) && ((u >> 16) & 0x7FFu) == FACILITY_ERRNO ? static_cast<int>(u & 0xFFFFu)
-                                                                  : 0;
+    return FAILED(hr) && ((u >> 16) & 0x7FFu) == FACILITY_ERRNO ? static_cast<int>(u & 0xFFFFu) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,8 +127,8 @@ constexpr int ERRNO_FROM_HRESULT(HRESULT hr) {
 using BSTR = OLECHAR*;
 
 inline BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-    auto* block = static_cast<std::uint32_t*>(
-        std::malloc(sizeof(std::uint32_t) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
+    auto* block = static_cast<std::uint32_t*>(std::malloc(
+        sizeof(std::uint32_t) + (static_cast<std::size_t>(length) + 1) * sizeof(OLECHAR)));
     if (!block)
         return nullptr;
     *block = length * static_cast<std::uint32_t>(sizeof(OLECHAR));
@@ -194,7 +197,9 @@ struct VARIANT {
 };
 using VARIANTARG = VARIANT;
 
-inline void VariantInit(VARIANT* v) { std::memset(v, 0, sizeof(VARIANT)); }
+inline void VariantInit(VARIANT* v) {
+    std::memset(v, 0, sizeof(VARIANT));
+}
 
 // Frees what the variant owns (a string held by value) and leaves it empty.
 inline HRESULT VariantClear(VARIANT* v) {
@@ -207,7 +212,7 @@ inline HRESULT VariantClear(VARIANT* v) {
 }
 
 struct DISPPARAMS {
-    VARIANTARG* rgvarg;      // the arguments, last one first
+    VARIANTARG* rgvarg; // the arguments, last one first
     DISPID* rgdispidNamedArgs;
     UINT cArgs;
     UINT cNamedArgs;

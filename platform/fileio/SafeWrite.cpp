@@ -1,7 +1,6 @@
 #include "SafeWrite.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

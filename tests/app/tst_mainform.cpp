@@ -3,12 +3,14 @@
 #include "LinkDocument.h"
 #include "MainForm.h"
 #include "TWK_DLL.h"
+#include "WhenShown.h"
 #include "component/ComRuntime.h"
 #include "forms/Modal.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,7 @@ private slots:
     void ctrlCInTextBoxCreates();
     void busyPointerWhileDialogIsUp_data();
     void busyPointerWhileDialogIsUp();
+    void savesThroughTheRealFileDialog();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -597,6 +600,31 @@ void MainFormTest::busyPointerWhileDialogIsUp() {
     QCOMPARE(fileQuestions(), 1);
     QCOMPARE(during, Qt::WaitCursor);
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+}
+
+// What a newcomer does: type a link, press Ctrl+S, choose a file in the real dialog.
+void MainFormTest::savesThroughTheRealFileDialog() {
+    m_seam.reset(); // the real dialogs answer
+    QVERIFY(openForm());
+    m_form->CDialog.initDir = m_files->path();
+    typeLink("http://www.example.com/");
+
+    QStringList shownFilters;
+    testsupport::whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        shownFilters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(name, "home.url");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    pressSave();
+
+    QCOMPARE(shownFilters.size(), 3);
+    QCOMPARE(contents(path("home.url")), shortcutFile("http://www.example.com/"));
+    expectDocument("Tarnwick - home.url", path("home.url"), "home.url", "http://www.example.com/");
 }
 
 QTEST_MAIN(MainFormTest)

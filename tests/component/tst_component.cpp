@@ -3,7 +3,6 @@
 #include "component/ComRuntime.h"
 
 #include <QtTest>
-
 #include <cerrno>
 #include <cstring>
 

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <cerrno>
 #include <vector>
 
@@ -34,7 +33,9 @@ struct TwkClassTable {
     HRESULT (*GetKeyValue)(void*, LONG*, BSTR*, BSTR*, BSTR*, VARIANT_BOOL*);
 };
 
-const TwkClassTable& tableOf(void* object) { return **static_cast<TwkClassTable**>(object); }
+const TwkClassTable& tableOf(void* object) {
+    return **static_cast<TwkClassTable**>(object);
+}
 
 constexpr LONG machineRoot = static_cast<LONG>(0x80000002u);
 
@@ -98,8 +99,8 @@ private:
         return id;
     }
 
-    HRESULT invoke(DISPID id, CallArgs& args, VARIANT* result = nullptr,
-                   EXCEPINFO* info = nullptr, UINT* argErr = nullptr) {
+    HRESULT invoke(DISPID id, CallArgs& args, VARIANT* result = nullptr, EXCEPINFO* info = nullptr,
+                   UINT* argErr = nullptr) {
         DISPPARAMS p = args.params();
         return m_twk->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &p, result, info,
                              argErr);
@@ -140,9 +141,9 @@ private slots:
         com::Bstr value(QStringLiteral("Text"));
         com::Bstr read(QStringLiteral("untouched"));
         VARIANT_BOOL found = VARIANT_FALSE;
-        QCOMPARE(t.GetKeyValue(object, &root, key.address(), value.address(), read.address(),
-                               &found),
-                 S_OK);
+        QCOMPARE(
+            t.GetKeyValue(object, &root, key.address(), value.address(), read.address(), &found),
+            S_OK);
         QCOMPARE(found, VARIANT_TRUE);
         QCOMPARE(read.text(), QStringLiteral("hello"));
         QCOMPARE(root, machineRoot);
@@ -278,13 +279,13 @@ private slots:
         QTest::newRow("too few") << int(DISPID_TWK_Create_File) << "t" << int(DISP_E_BADPARAMCOUNT)
                                  << -1;
         QTest::newRow("too many") << int(DISPID_TWK_Main) << "t" << int(DISP_E_BADPARAMCOUNT) << -1;
-        QTest::newRow("list of six") << int(DISPID_TWK_Create_RAList) << "tttttt"
-                                     << int(DISP_E_BADPARAMCOUNT) << -1;
+        QTest::newRow("list of six")
+            << int(DISPID_TWK_Create_RAList) << "tttttt" << int(DISP_E_BADPARAMCOUNT) << -1;
         // Slots count from the right: the second of two arguments is slot 0.
-        QTest::newRow("number for text") << int(DISPID_TWK_Create_File) << "tn"
-                                         << int(DISP_E_TYPEMISMATCH) << 0;
-        QTest::newRow("text for root") << int(DISPID_TWK_GetKeyValue) << "tttt"
-                                       << int(DISP_E_TYPEMISMATCH) << 3;
+        QTest::newRow("number for text")
+            << int(DISPID_TWK_Create_File) << "tn" << int(DISP_E_TYPEMISMATCH) << 0;
+        QTest::newRow("text for root")
+            << int(DISPID_TWK_GetKeyValue) << "tttt" << int(DISP_E_TYPEMISMATCH) << 3;
     }
 
     void invokeErrors() {
@@ -316,8 +317,8 @@ private slots:
         QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_IDispatch, 0, DISPATCH_METHOD, &none, nullptr,
                                nullptr, nullptr),
                  DISP_E_UNKNOWNINTERFACE);
-        QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_NULL, 0, 0x4 /* property put */, &none,
-                               nullptr, nullptr, nullptr),
+        QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_NULL, 0, 0x4 /* property put */, &none, nullptr,
+                               nullptr, nullptr),
                  DISP_E_MEMBERNOTFOUND);
     }
 

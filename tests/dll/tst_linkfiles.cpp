@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -49,28 +48,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray shortcut = "[InternetShortcut]\r\nURL=";
-        QTest::newRow("ordinary link") << "http://www.example.com/"
-                                       << shortcut + "http://www.example.com/\r\n";
+        QTest::newRow("ordinary link")
+            << "http://www.example.com/" << shortcut + "http://www.example.com/\r\n";
         QTest::newRow("empty text") << "" << shortcut + "\r\n";
         QTest::newRow("blanks kept") << "  ftp://host  " << shortcut + "  ftp://host  \r\n";
         QTest::newRow("stream") << "( RealAudio ) http://media.example/a.rm"
                                 << QByteArray("http://media.example/a.rm\r\n");
-        QTest::newRow("marker and scheme alone") << "( RealAudio ) http://"
-                                                 << QByteArray("http://\r\n");
-        QTest::newRow("marker, other case") << "( realaudio ) http://x"
-                                            << shortcut + "( realaudio ) http://x\r\n";
-        QTest::newRow("scheme, other case") << "( RealAudio ) HTTP://x"
-                                            << shortcut + "( RealAudio ) HTTP://x\r\n";
-        QTest::newRow("no blank after marker") << "( RealAudio )http://x"
-                                               << shortcut + "( RealAudio )http://x\r\n";
-        QTest::newRow("spaced marker") << "( Real Audio ) http://x"
-                                       << shortcut + "( Real Audio ) http://x\r\n";
-        QTest::newRow("other scheme after marker") << "( RealAudio ) rtsp://x"
-                                                   << shortcut + "( RealAudio ) rtsp://x\r\n";
-        QTest::newRow("shorter than the prefix") << "( RealAudio ) http:/"
-                                                 << shortcut + "( RealAudio ) http:/\r\n";
-        QTest::newRow("marker inside") << "x( RealAudio ) http://y"
-                                       << shortcut + "x( RealAudio ) http://y\r\n";
+        QTest::newRow("marker and scheme alone")
+            << "( RealAudio ) http://" << QByteArray("http://\r\n");
+        QTest::newRow("marker, other case")
+            << "( realaudio ) http://x" << shortcut + "( realaudio ) http://x\r\n";
+        QTest::newRow("scheme, other case")
+            << "( RealAudio ) HTTP://x" << shortcut + "( RealAudio ) HTTP://x\r\n";
+        QTest::newRow("no blank after marker")
+            << "( RealAudio )http://x" << shortcut + "( RealAudio )http://x\r\n";
+        QTest::newRow("spaced marker")
+            << "( Real Audio ) http://x" << shortcut + "( Real Audio ) http://x\r\n";
+        QTest::newRow("other scheme after marker")
+            << "( RealAudio ) rtsp://x" << shortcut + "( RealAudio ) rtsp://x\r\n";
+        QTest::newRow("shorter than the prefix")
+            << "( RealAudio ) http:/" << shortcut + "( RealAudio ) http:/\r\n";
+        QTest::newRow("marker inside")
+            << "x( RealAudio ) http://y" << shortcut + "x( RealAudio ) http://y\r\n";
         QTest::newRow("accented, in the locale's encoding")
             << QStringLiteral("http://caf\u00e9.example/")
             << shortcut + QStringLiteral("http://caf\u00e9.example/").toLocal8Bit() + "\r\n";
@@ -91,8 +90,9 @@ private slots:
         QCOMPARE(createFile(path(QStringLiteral("a.ram")), QStringLiteral("http://x")), S_OK);
         QCOMPARE(readBytes(path(QStringLiteral("a.ram"))),
                  QByteArray("[InternetShortcut]\r\nURL=http://x\r\n"));
-        QCOMPARE(createFile(path(QStringLiteral("noext")), QStringLiteral("( RealAudio ) http://s")),
-                 S_OK);
+        QCOMPARE(
+            createFile(path(QStringLiteral("noext")), QStringLiteral("( RealAudio ) http://s")),
+            S_OK);
         QCOMPARE(readBytes(path(QStringLiteral("noext"))), QByteArray("http://s\r\n"));
     }
 
@@ -103,8 +103,8 @@ private slots:
                              << QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
         QTest::newRow("1, 3 and 6") << QStringList{"http://1", "", "http://3", "", "", "file:/6"}
                                     << QByteArray("http://1\r\nhttp://3\r\nfile:/6\r\n");
-        QTest::newRow("only the last") << QStringList{"", "", "", "", "", "z"}
-                                       << QByteArray("z\r\n");
+        QTest::newRow("only the last")
+            << QStringList{"", "", "", "", "", "z"} << QByteArray("z\r\n");
         QTest::newRow("prefix and blanks kept")
             << QStringList{"http://", "   ", "", "", "", ""} << QByteArray("http://\r\n   \r\n");
         QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << QByteArray();

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <dlfcn.h>
 
 using namespace testsupport;
@@ -47,10 +46,8 @@ QString toolOutput(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-template <typename Function>
-Function entryPoint(const char* name) {
-    void* handle =
-        ::dlopen(QFile::encodeName(builtLibrary()).constData(), RTLD_NOW | RTLD_NOLOAD);
+template <typename Function> Function entryPoint(const char* name) {
+    void* handle = ::dlopen(QFile::encodeName(builtLibrary()).constData(), RTLD_NOW | RTLD_NOLOAD);
     return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
 }
 
@@ -152,8 +149,7 @@ private slots:
         com::Ptr<IUnknown> refused;
         QCOMPARE(factory->CreateInstance(viaFactory.get(), IID_IUnknown, refused.out()),
                  CLASS_E_NOAGGREGATION);
-        QCOMPARE(factory->CreateInstance(nullptr, IID_IClassFactory, refused.out()),
-                 E_NOINTERFACE);
+        QCOMPARE(factory->CreateInstance(nullptr, IID_IClassFactory, refused.out()), E_NOINTERFACE);
         QVERIFY(!refused);
         viaFactory.reset();
         QCOMPARE(canUnloadNow(), S_OK); // the refused requests left no object behind
@@ -217,9 +213,9 @@ private slots:
         for (const QString& key : {clsidKey, QStringLiteral("TWK_DLL.TWK_Class"),
                                    "Interface\\" + iid, "TypeLib\\" + libId})
             QVERIFY2(!keyExists(hive, classes + key), qPrintable(key));
-        QCOMPARE(readString(hive, classes + "CLSID\\{00000000-1111-2222-3333-444444444444}",
-                            nullptr),
-                 QStringLiteral("Other"));
+        QCOMPARE(
+            readString(hive, classes + "CLSID\\{00000000-1111-2222-3333-444444444444}", nullptr),
+            QStringLiteral("Other"));
         QVERIFY(!readBytes(registry::hiveFile(hive)).contains("TWK"));
         // Unregistering again finds nothing to remove and still succeeds.
         QCOMPARE(unregisterServer(), S_OK);

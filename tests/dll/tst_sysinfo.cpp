@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sys/stat.h>
 
 using namespace testsupport;
@@ -64,9 +63,7 @@ private:
         return path;
     }
 
-    static int starts(const QString& marker) {
-        return readBytes(marker).count("started");
-    }
+    static int starts(const QString& marker) { return readBytes(marker).count("started"); }
 
 private slots:
     void initTestCase() {
@@ -87,19 +84,19 @@ private slots:
         const QByteArray k1023(1023, 'a');
         QTest::newRow("string") << QByteArray("\"V\"=\"C:\\\\Tools\\\\msinfo32.exe\"") << "V"
                                 << int(S_OK) << true << "C:\\Tools\\msinfo32.exe";
-        QTest::newRow("name in other case") << QByteArray("\"Path\"=\"/x\"") << "PATH" << int(S_OK)
-                                            << true << "/x";
+        QTest::newRow("name in other case")
+            << QByteArray("\"Path\"=\"/x\"") << "PATH" << int(S_OK) << true << "/x";
         QTest::newRow("empty string") << QByteArray("\"V\"=\"\"") << "V" << int(S_OK) << true << "";
-        QTest::newRow("single NUL") << QByteArray("\"V\"=hex(1):00,00") << "V" << int(S_OK)
-                                    << true << "";
-        QTest::newRow("string without NUL") << "\"V\"=hex(1):" + wideHex("AB", false) << "V"
-                                            << int(S_OK) << true << "AB";
+        QTest::newRow("single NUL")
+            << QByteArray("\"V\"=hex(1):00,00") << "V" << int(S_OK) << true << "";
+        QTest::newRow("string without NUL")
+            << "\"V\"=hex(1):" + wideHex("AB", false) << "V" << int(S_OK) << true << "AB";
         QTest::newRow("number") << QByteArray("\"V\"=dword:0000001f") << "V" << int(S_OK) << true
                                 << "&h1F";
-        QTest::newRow("number zero") << QByteArray("\"V\"=dword:00000000") << "V" << int(S_OK)
-                                     << true << "&h0";
-        QTest::newRow("largest number") << QByteArray("\"V\"=dword:ffffffff") << "V" << int(S_OK)
-                                        << true << "&hFFFFFFFF";
+        QTest::newRow("number zero")
+            << QByteArray("\"V\"=dword:00000000") << "V" << int(S_OK) << true << "&h0";
+        QTest::newRow("largest number")
+            << QByteArray("\"V\"=dword:ffffffff") << "V" << int(S_OK) << true << "&hFFFFFFFF";
         QTest::newRow("number with high zero byte")
             << QByteArray("\"V\"=dword:00abcdef") << "V" << int(S_OK) << true << "&hABCDEF";
         QTest::newRow("expandable string is left as it came")
@@ -107,17 +104,19 @@ private slots:
         QTest::newRow("bytes are left as they came")
             << QByteArray("\"V\"=hex:01,02,03") << "V" << int(S_OK) << true << "in";
         QTest::newRow("list of strings is left as it came")
-            << "\"V\"=hex(7):" + wideHex("a", true) + ",00,00" << "V" << int(S_OK) << true << "in";
+            << "\"V\"=hex(7):" + wideHex("a", true) + ",00,00"
+            << "V" << int(S_OK) << true << "in";
         QTest::newRow("1024 bytes are read")
-            << "\"V\"=\"" + k1023 + "\"" << "V" << int(S_OK) << true << QString::fromLatin1(k1023);
-        QTest::newRow("1025 bytes are too many")
-            << "\"V\"=\"" + k1023 + "b\"" << "V" << int(S_OK) << false << "";
-        QTest::newRow("zero-size string") << QByteArray("\"V\"=hex(1):") << "V"
-                                          << int(E_INVALIDARG) << false << "in";
-        QTest::newRow("zero-size bytes") << QByteArray("\"V\"=hex:") << "V" << int(E_INVALIDARG)
-                                         << false << "in";
-        QTest::newRow("missing value") << QByteArray("\"Other\"=\"x\"") << "V" << int(S_OK)
-                                       << false << "";
+            << "\"V\"=\"" + k1023 + "\""
+            << "V" << int(S_OK) << true << QString::fromLatin1(k1023);
+        QTest::newRow("1025 bytes are too many") << "\"V\"=\"" + k1023 + "b\""
+                                                 << "V" << int(S_OK) << false << "";
+        QTest::newRow("zero-size string")
+            << QByteArray("\"V\"=hex(1):") << "V" << int(E_INVALIDARG) << false << "in";
+        QTest::newRow("zero-size bytes")
+            << QByteArray("\"V\"=hex:") << "V" << int(E_INVALIDARG) << false << "in";
+        QTest::newRow("missing value")
+            << QByteArray("\"Other\"=\"x\"") << "V" << int(S_OK) << false << "";
     }
 
     void getKeyValue() {
@@ -127,8 +126,8 @@ private slots:
         QFETCH(bool, found);
         QFETCH(QString, text);
         machineHive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n" + valueLine + "\r\n");
-        const Read read = getKeyValue(QStringLiteral("SOFTWARE\\Test"), valueName,
-                                      QStringLiteral("in"));
+        const Read read =
+            getKeyValue(QStringLiteral("SOFTWARE\\Test"), valueName, QStringLiteral("in"));
         QCOMPARE(read.hr, HRESULT(hr));
         if (SUCCEEDED(read.hr))
             QCOMPARE(read.found, found);
@@ -152,26 +151,33 @@ private slots:
     }
 
     void startSysInfo_data() {
-        QTest::addColumn<QString>("place1");  // "tool", "missing file", "expandable", "NUL",
-                                              // "zero size" or "" (no value)
-        QTest::addColumn<QString>("place2");  // "folder with tool", "empty folder",
-                                              // "folder with folder" or ""
+        QTest::addColumn<QString>("place1"); // "tool", "missing file", "expandable", "NUL",
+                                             // "zero size" or "" (no value)
+        QTest::addColumn<QString>("place2"); // "folder with tool", "empty folder",
+                                             // "folder with folder" or ""
         QTest::addColumn<int>("place1Starts");
         QTest::addColumn<int>("place2Starts");
 
-        QTest::newRow("place 1, path with blanks") << "tool" << "" << 1 << 0;
-        QTest::newRow("place 1 wins over place 2") << "tool" << "folder with tool" << 1 << 0;
-        QTest::newRow("place 1 names no file") << "missing file" << "folder with tool" << 0 << 0;
-        QTest::newRow("place 2") << "" << "folder with tool" << 0 << 1;
-        QTest::newRow("place 2 without the tool") << "" << "empty folder" << 0 << 0;
-        QTest::newRow("place 2 holds a folder of the name") << "" << "folder with folder" << 0
-                                                            << 0;
-        QTest::newRow("neither place") << "" << "" << 0 << 0;
-        QTest::newRow("place 1 expandable: place 2 not tried")
-            << "expandable" << "folder with tool" << 0 << 0;
-        QTest::newRow("place 1 single NUL") << "NUL" << "folder with tool" << 0 << 0;
-        QTest::newRow("place 1 zero size is an error") << "zero size" << "folder with tool" << 0
-                                                       << 0;
+        QTest::newRow("place 1, path with blanks") << "tool"
+                                                   << "" << 1 << 0;
+        QTest::newRow("place 1 wins over place 2") << "tool"
+                                                   << "folder with tool" << 1 << 0;
+        QTest::newRow("place 1 names no file") << "missing file"
+                                               << "folder with tool" << 0 << 0;
+        QTest::newRow("place 2") << ""
+                                 << "folder with tool" << 0 << 1;
+        QTest::newRow("place 2 without the tool") << ""
+                                                  << "empty folder" << 0 << 0;
+        QTest::newRow("place 2 holds a folder of the name") << ""
+                                                            << "folder with folder" << 0 << 0;
+        QTest::newRow("neither place") << ""
+                                       << "" << 0 << 0;
+        QTest::newRow("place 1 expandable: place 2 not tried") << "expandable"
+                                                               << "folder with tool" << 0 << 0;
+        QTest::newRow("place 1 single NUL") << "NUL"
+                                            << "folder with tool" << 0 << 0;
+        QTest::newRow("place 1 zero size is an error") << "zero size"
+                                                       << "folder with tool" << 0 << 0;
     }
 
     void startSysInfo() {
@@ -183,8 +189,8 @@ private slots:
         QTemporaryDir tools;
         const QString marker1 = tools.filePath(QStringLiteral("marker1"));
         const QString marker2 = tools.filePath(QStringLiteral("marker2"));
-        const QString tool1 = makeTool(tools.filePath(QStringLiteral("Program Files/msinfo 32")),
-                                       marker1);
+        const QString tool1 =
+            makeTool(tools.filePath(QStringLiteral("Program Files/msinfo 32")), marker1);
         const QString folder2 = tools.filePath(QStringLiteral("Shared Tools"));
         QDir().mkpath(folder2);
         if (place2 == QLatin1String("folder with tool"))
@@ -206,7 +212,8 @@ private slots:
             hive += "\"PATH\"=hex(1):\r\n";
         if (!place2.isEmpty())
             hive += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\r\n"
-                    "\"MSINFO\"=\"" + QFile::encodeName(folder2) + "\"\r\n";
+                    "\"MSINFO\"=\"" +
+                    QFile::encodeName(folder2) + "\"\r\n";
         machineHive(hive);
 
         forms::ScriptedModalSeam seam;
@@ -234,7 +241,8 @@ private slots:
         const QString marker = tools.filePath(QStringLiteral("marker"));
         const QString tool = makeTool(tools.filePath(QStringLiteral("tool")), marker);
         machineHive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
-                    "\"PATH\"=\"" + QFile::encodeName(tool) + "\"\r\n");
+                    "\"PATH\"=\"" +
+                    QFile::encodeName(tool) + "\"\r\n");
         forms::ScriptedModalSeam seam;
         QCOMPARE(m_twk->StartSysInfo(), S_OK);
         QCOMPARE(m_twk->StartSysInfo(), S_OK);

@@ -1,5 +1,6 @@
 // The forms kit: file dialog filters, the common dialog's memory, the modal seam (scripted and
 // real Qt dialogs), settings and their truth rule, the busy pointer, twips and window instances.
+#include "WhenShown.h"
 #include "forms/BusyPointer.h"
 #include "forms/CommonDialog.h"
 #include "forms/FormInstance.h"
@@ -23,34 +24,12 @@
 #include <stdexcept>
 
 using namespace forms;
+using testsupport::whenShown;
 
 Q_DECLARE_METATYPE(forms::Answer)
 Q_DECLARE_METATYPE(forms::Buttons)
 
 namespace {
-
-// Calls `act` with the first visible top-level widget of type T once it appears (from inside
-// the modal loop that shows it); fails the test if none comes within five seconds.
-template <typename T> void whenShown(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(found);
-                return;
-            }
-        }
-        if (++*waited > 500) {
-            poll->stop();
-            poll->deleteLater();
-            QFAIL("the dialog never appeared");
-        }
-    });
-    poll->start(10);
-}
 
 // A window whose close handler can refuse.
 class SampleForm : public QWidget {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -438,9 +439,12 @@ void RegistryAccessTest::keyWithoutWriteRightsRefusesWrites() {
 
 // A write the disk refuses is reported, and nothing of it is kept in memory either.
 void RegistryAccessTest::failedWriteKeepsNothing() {
-    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
-        QSKIP("no /dev/full here");
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), userHive()));
+    // A private device that answers every write with "no space left" (never the system's own
+    // /dev/full); making one needs root.
+    const QString full = m_dir->filePath(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        QSKIP("making a device node needs root");
+    QVERIFY(QFile::link(full, userHive()));
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
              ERROR_REGISTRY_IO_FAILED);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND);

@@ -27,9 +27,13 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 // The built component library, taken by its absolute path as a manifest entry.
-inline QString builtLibrary() { return QStringLiteral(TWK_BIN_DIR "/libTWK_DLL.so"); }
+inline QString builtLibrary() {
+    return QStringLiteral(TWK_BIN_DIR "/libTWK_DLL.so");
+}
 
-inline void useBuiltLibrary() { com::addManifestEntry(CLSID_TWK_Class, builtLibrary()); }
+inline void useBuiltLibrary() {
+    com::addManifestEntry(CLSID_TWK_Class, builtLibrary());
+}
 
 // Points both registry hives at `folder` (for this process and the programs it starts).
 inline void useRegistryFolder(const QString& folder) {
@@ -44,8 +48,8 @@ inline bool writeHive(const QString& folder, const char* hive, const QByteArray&
 
 inline com::Ptr<_TWK_Class> createComponent() {
     com::Ptr<_TWK_Class> object;
-    const HRESULT hr =
-        CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER, IID__TWK_Class, object.out());
+    const HRESULT hr = CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID__TWK_Class, object.out());
     if (FAILED(hr))
         qWarning("CoCreateInstance failed: %s", qPrintable(com::describe(hr)));
     return object;

@@ -66,8 +66,8 @@ private slots:
     void helpListsEveryMethod() {
         const Run r = twk({QStringLiteral("--help")});
         QCOMPARE(r.exitCode, 0);
-        for (const char* method : {"Main", "Show_Help", "Create_File", "Create_RAList",
-                                   "StartSysInfo", "GetKeyValue"})
+        for (const char* method :
+             {"Main", "Show_Help", "Create_File", "Create_RAList", "StartSysInfo", "GetKeyValue"})
             QVERIFY2(r.out.contains(QLatin1String(method)), method);
     }
 
@@ -75,11 +75,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("shortcut") << QStringList{"Create_File", "a.url", "http://www.example.com/"}
-                                  << QByteArray("[InternetShortcut]\r\nURL=http://www.example.com/\r\n");
+                                  << QByteArray(
+                                         "[InternetShortcut]\r\nURL=http://www.example.com/\r\n");
         QTest::newRow("stream") << QStringList{"create_file", "a.url", "( RealAudio ) http://s/x"}
                                 << QByteArray("http://s/x\r\n");
-        QTest::newRow("play list") << QStringList{"Create_RAList", "a.url", "1", "", "3", "", "", "6"}
-                                   << QByteArray("1\r\n3\r\n6\r\n");
+        QTest::newRow("play list")
+            << QStringList{"Create_RAList", "a.url", "1", "", "3", "", "", "6"}
+            << QByteArray("1\r\n3\r\n6\r\n");
     }
 
     void writesTheExactBytes() {
@@ -98,10 +100,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unwritable") << QStringList{"Create_File", "/nonexistent-folder/a.url", "x"}
                                     << 1 << "/nonexistent-folder/a.url";
-        QTest::newRow("unknown method") << QStringList{"Create_Link", "a", "b"} << 2
-                                        << "unknown method";
-        QTest::newRow("missing argument") << QStringList{"Create_File", "a.url"} << 2
-                                          << "FileName URLtxt";
+        QTest::newRow("unknown method")
+            << QStringList{"Create_Link", "a", "b"} << 2 << "unknown method";
+        QTest::newRow("missing argument")
+            << QStringList{"Create_File", "a.url"} << 2 << "FileName URLtxt";
         QTest::newRow("bad root") << QStringList{"GetKeyValue", "HKEY_NOWHERE", "k", "v"} << 2
                                   << "not a registry root";
         QTest::newRow("no method") << QStringList{} << 2 << "";
@@ -133,17 +135,18 @@ private slots:
     void startSysInfoWithoutAScreenSaysWhy() {
         const Run r = twk({"StartSysInfo"});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.err.contains(
-                     QStringLiteral("Tarnwick DLL: System Information Is Unavailable At This Time")),
+        QVERIFY2(r.err.contains(QStringLiteral(
+                     "Tarnwick DLL: System Information Is Unavailable At This Time")),
                  qPrintable(r.err));
     }
 
     void batchGoesOnPastAFailingLine() {
-        const QByteArray input = "Create_File\t" + QFile::encodeName(file("b1.url")) + "\thttp://1\n"
+        const QByteArray input = "Create_File\t" + QFile::encodeName(file("b1.url")) +
+                                 "\thttp://1\n"
                                  "Create_File\t/nonexistent-folder/b2.url\thttp://2\r\n"
                                  "\n"
-                                 "Create_RAList\t" + QFile::encodeName(file("b3.ram")) +
-                                 "\tx\t\t\t\t\ty\n";
+                                 "Create_RAList\t" +
+                                 QFile::encodeName(file("b3.ram")) + "\tx\t\t\t\t\ty\n";
         const Run r = twk({"--batch"}, input);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith(QStringLiteral("twk: line 2: ")), qPrintable(r.err));
@@ -190,7 +193,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_registry.filePath("HKEY_CURRENT_USER.reg")) ||
                 !readBytes(m_registry.filePath("HKEY_CURRENT_USER.reg")).contains("TWK"));
         QCOMPARE(run(copy, call).exitCode, 0);
-        QCOMPARE(readBytes(file("found.url")), QByteArray("[InternetShortcut]\r\nURL=http://found\r\n"));
+        QCOMPARE(readBytes(file("found.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://found\r\n"));
     }
 
     void regsvrRefusesWhatIsNoServer() {
