@@ -3,6 +3,7 @@
 #include "LinkDocument.h"
 #include "MainForm.h"
 #include "TWK_DLL.h"
+#include "TestFiles.h"
 #include "WhenShown.h"
 #include "component/ComRuntime.h"
 #include "forms/Modal.h"
@@ -26,6 +27,8 @@
 #include <memory>
 
 using forms::ScriptedModalSeam;
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 namespace {
 
@@ -35,16 +38,6 @@ const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
 
 QByteArray shortcutFile(const QByteArray& link) {
     return "[InternetShortcut]\r\nURL=" + link + "\r\n";
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString stored(const QString& key) {
@@ -192,7 +185,7 @@ void MainFormTest::componentLoadsAtFirstWrite() {
     QVERIFY(!com::isLibraryLoaded(LibraryPath));
     m_seam->queueFile(path("first.url"));
     pressSave();
-    QCOMPARE(contents(path("first.url")), shortcutFile("http://"));
+    QCOMPARE(readBytes(path("first.url")), shortcutFile("http://"));
     QVERIFY(com::isLibraryLoaded(LibraryPath));
 }
 
@@ -400,14 +393,14 @@ void MainFormTest::saveThenRewriteWithoutDialog() {
     typeLink("http://example.com/a");
     m_seam->queueFile(path("home.url"));
     pressSave();
-    QCOMPARE(contents(path("home.url")), shortcutFile("http://example.com/a"));
+    QCOMPARE(readBytes(path("home.url")), shortcutFile("http://example.com/a"));
     expectDocument("Tarnwick - home.url", path("home.url"), "home.url", "http://example.com/a");
 
     QTest::keyClick(m_form->URLtxt, Qt::Key_End);
     QTest::keyClicks(m_form->URLtxt, "/b");
     pressSave();
     QCOMPARE(fileQuestions(), 1);
-    QCOMPARE(contents(path("home.url")), shortcutFile("http://example.com/a/b"));
+    QCOMPARE(readBytes(path("home.url")), shortcutFile("http://example.com/a/b"));
     expectDocument("Tarnwick - home.url", path("home.url"), "home.url", "http://example.com/a/b");
 }
 
@@ -424,13 +417,13 @@ void MainFormTest::saveAsMovesTheDocument() {
     // The second dialog starts where the first choice was made.
     QCOMPARE(m_seam->asked().at(1).file.initialFolder, QDir(m_files->path()).absolutePath());
     expectDocument("Tarnwick - other.url", path("other.url"), "other.url", "http://two.example/");
-    QCOMPARE(contents(path("other.url")), shortcutFile("http://two.example/"));
+    QCOMPARE(readBytes(path("other.url")), shortcutFile("http://two.example/"));
 
     typeLink("http://three.example/");
     pressSave();
     QCOMPARE(fileQuestions(), 2);
-    QCOMPARE(contents(path("other.url")), shortcutFile("http://three.example/"));
-    QCOMPARE(contents(path("home.url")), shortcutFile("http://one.example/"));
+    QCOMPARE(readBytes(path("other.url")), shortcutFile("http://three.example/"));
+    QCOMPARE(readBytes(path("home.url")), shortcutFile("http://one.example/"));
 }
 
 void MainFormTest::realPlayerFilterStaysSwitched() {
@@ -439,7 +432,7 @@ void MainFormTest::realPlayerFilterStaysSwitched() {
     m_seam->queueFile(path("song.ram"));
     clickMenu(m_form->mnmLink, m_form->mnmCreate);
     QCOMPARE(m_seam->asked().at(0).file.filter, linkdoc::RealPlayerFilter);
-    QCOMPARE(contents(path("song.ram")), QByteArray("http://media.example/song.rm\r\n"));
+    QCOMPARE(readBytes(path("song.ram")), QByteArray("http://media.example/song.rm\r\n"));
 
     // An ordinary link after it: the filter is not switched back, in any later dialog.
     typeLink("http://plain.example/");
@@ -451,7 +444,7 @@ void MainFormTest::realPlayerFilterStaysSwitched() {
     QCOMPARE(m_seam->asked().at(1).file.filter, linkdoc::RealPlayerFilter);
     QCOMPARE(m_seam->asked().at(2).file.filter, linkdoc::RealPlayerFilter);
     QCOMPARE(m_form->CDialog.filter, linkdoc::RealPlayerFilter);
-    QCOMPARE(contents(path("plain.url")), shortcutFile("http://plain.example/"));
+    QCOMPARE(readBytes(path("plain.url")), shortcutFile("http://plain.example/"));
 }
 
 void MainFormTest::whatIsWritten_data() {
@@ -499,7 +492,7 @@ void MainFormTest::whatIsWritten() {
     QCOMPARE(fileQuestions(), 1);
     QCOMPARE(m_seam->asked().at(0).file.filter,
              realPlayerFilter ? linkdoc::RealPlayerFilter : linkdoc::StartingFilter);
-    QCOMPARE(contents(path(name)), bytes);
+    QCOMPARE(readBytes(path(name)), bytes);
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{name});
     expectDocument("Tarnwick - " + name, path(name), name, text);
     QCOMPARE(messages(), 0);
@@ -520,7 +513,7 @@ void MainFormTest::failedWriteChangesNothing() {
     QFETCH(bool, saveAs);
     QFETCH(int, expectedErrno);
     const QByteArray oldLocked = shortcutFile("http://old.example/");
-    QVERIFY(writeFile(path("locked.url"), oldLocked));
+    QVERIFY(writeBytes(path("locked.url"), oldLocked));
     QVERIFY(QFile::setPermissions(path("locked.url"),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
@@ -530,7 +523,7 @@ void MainFormTest::failedWriteChangesNothing() {
     pressSave();
     QVERIFY(QFile::setPermissions(path("good.url"),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QByteArray before = contents(path(target));
+    const QByteArray before = readBytes(path(target));
 
     typeLink("http://new.example/");
     m_seam->queueFile(path(target));
@@ -546,8 +539,8 @@ void MainFormTest::failedWriteChangesNothing() {
     QVERIFY2(message.text.contains(reason(expectedErrno)), qPrintable(message.text));
     expectDocument("Tarnwick - good.url", path("good.url"), "good.url", "http://good.example/");
     QCOMPARE(m_form->URLtxt->text(), QString("http://new.example/"));
-    QCOMPARE(contents(path(target)), before);
-    QCOMPARE(contents(path("locked.url")), oldLocked);
+    QCOMPARE(readBytes(path(target)), before);
+    QCOMPARE(readBytes(path("locked.url")), oldLocked);
     QVERIFY(m_form->isVisible());
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
@@ -579,7 +572,7 @@ void MainFormTest::ctrlCInTextBoxCreates() {
     QTest::keyClick(m_form->URLtxt, Qt::Key_C, Qt::ControlModifier);
 
     QCOMPARE(fileQuestions(), 1);
-    QCOMPARE(contents(path("home.url")), shortcutFile("http://example.com/"));
+    QCOMPARE(readBytes(path("home.url")), shortcutFile("http://example.com/"));
     QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 }
 
@@ -623,7 +616,7 @@ void MainFormTest::savesThroughTheRealFileDialog() {
     pressSave();
 
     QCOMPARE(shownFilters.size(), 3);
-    QCOMPARE(contents(path("home.url")), shortcutFile("http://www.example.com/"));
+    QCOMPARE(readBytes(path("home.url")), shortcutFile("http://www.example.com/"));
     expectDocument("Tarnwick - home.url", path("home.url"), "home.url", "http://www.example.com/");
 }
 

@@ -2,6 +2,7 @@
 // go through the public functions only.
 #pragma once
 
+#include "TestFiles.h"
 #include "registry/Registry.h"
 
 #include <QByteArray>
@@ -16,17 +17,8 @@ namespace regtest {
 inline constexpr REGSAM lookupAccess = 0x2003F; // what the system information lookup asks for
 inline constexpr QByteArrayView header = "Windows Registry Editor Version 5.00";
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 inline QString userHive() {
     return registry::hiveFile(HKEY_CURRENT_USER);
@@ -37,7 +29,7 @@ inline QString machineHive() {
 
 // A hive file of the current folder: the header, a blank line, then `body`.
 inline bool writeHive(HKEY hive, const QByteArray& body) {
-    return writeFile(registry::hiveFile(hive), header.toByteArray() + "\n\n" + body);
+    return writeBytes(registry::hiveFile(hive), header.toByteArray() + "\n\n" + body);
 }
 
 inline void useFolder(const QString& folder) {

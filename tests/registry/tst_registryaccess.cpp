@@ -133,7 +133,7 @@ void RegistryAccessTest::refusesBadHandles_data() {
 void RegistryAccessTest::refusesBadHandles() {
     QFETCH(BadHandle, kind);
     QVERIFY(writeHive(HKEY_LOCAL_MACHINE, toolKey));
-    const QByteArray before = fileBytes(machineHive());
+    const QByteArray before = readBytes(machineHive());
 
     int foreignObject = 0;
     HKEY bad = nullptr;
@@ -164,7 +164,7 @@ void RegistryAccessTest::refusesBadHandles() {
     QCOMPARE(RegDeleteTreeA(bad, nullptr), ERROR_INVALID_HANDLE);
     QCOMPARE(RegCloseKey(bad), ERROR_INVALID_HANDLE);
     QCOMPARE(foreignObject, 0);
-    QCOMPARE(fileBytes(machineHive()), before);
+    QCOMPARE(readBytes(machineHive()), before);
 }
 
 void RegistryAccessTest::refusesBadArguments() {
@@ -323,7 +323,7 @@ void RegistryAccessTest::createsKeys() {
     QVERIFY(made);
     QCOMPARE(disposition, REG_CREATED_NEW_KEY);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\Made"), ERROR_SUCCESS);
-    QVERIFY(fileBytes(userHive()).contains("[HKEY_CURRENT_USER\\Software\\Made\\Deep]\n"));
+    QVERIFY(readBytes(userHive()).contains("[HKEY_CURRENT_USER\\Software\\Made\\Deep]\n"));
 
     // Stray backslashes name the same key.
     HKEY again =
@@ -355,7 +355,7 @@ void RegistryAccessTest::createsKeys() {
 void RegistryAccessTest::readOnlyHiveOpensButRefusesWrites() {
     QVERIFY(writeHive(HKEY_LOCAL_MACHINE, toolKey));
     QVERIFY(setMode(machineHive(), 0444));
-    const QByteArray before = fileBytes(machineHive());
+    const QByteArray before = readBytes(machineHive());
 
     HKEY key = nullptr;
     QCOMPARE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, toolPath, 0, lookupAccess, &key), ERROR_SUCCESS);
@@ -378,7 +378,7 @@ void RegistryAccessTest::readOnlyHiveOpensButRefusesWrites() {
     QVERIFY(existing);
     QCOMPARE(disposition, REG_OPENED_EXISTING_KEY);
 
-    QCOMPARE(fileBytes(machineHive()), before);
+    QCOMPARE(readBytes(machineHive()), before);
     QCOMPARE(modeOf(machineHive()), mode_t(0444));
     QCOMPARE(readValue(HKEY_LOCAL_MACHINE, toolPath, "PATH").data, sz("/opt/tools/msinfo32"));
     QCOMPARE(readValue(HKEY_LOCAL_MACHINE, toolPath, "New").status, ERROR_FILE_NOT_FOUND);
@@ -412,7 +412,7 @@ void RegistryAccessTest::readOnlyFolderRefusesNewHive() {
 
 void RegistryAccessTest::keyWithoutWriteRightsRefusesWrites() {
     QVERIFY(writeHive(HKEY_LOCAL_MACHINE, toolKey));
-    const QByteArray before = fileBytes(machineHive());
+    const QByteArray before = readBytes(machineHive());
     HKEY reading = nullptr;
     QCOMPARE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, toolPath, 0, KEY_READ, &reading), ERROR_SUCCESS);
     QCOMPARE(setString(reading, "PATH", "x"), ERROR_ACCESS_DENIED);
@@ -421,7 +421,7 @@ void RegistryAccessTest::keyWithoutWriteRightsRefusesWrites() {
         RegCreateKeyExA(reading, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &result, nullptr),
         ERROR_ACCESS_DENIED);
     QCOMPARE(RegDeleteTreeA(reading, nullptr), ERROR_ACCESS_DENIED);
-    QCOMPARE(fileBytes(machineHive()), before);
+    QCOMPARE(readBytes(machineHive()), before);
     RegCloseKey(reading);
 
     HKEY nothing = nullptr;
@@ -454,13 +454,13 @@ void RegistryAccessTest::failedWriteKeepsNothing() {
 void RegistryAccessTest::writesThroughLinkKeepingMode() {
     QVERIFY(QDir(m_dir->path()).mkdir("real"));
     const QString target = m_dir->filePath("real/user.reg");
-    QVERIFY(writeFile(target, header.toByteArray() + "\n"));
+    QVERIFY(writeBytes(target, header.toByteArray() + "\n"));
     QVERIFY(setMode(target, 0640));
     QVERIFY(QFile::link(target, userHive()));
 
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_SUCCESS);
     QVERIFY(QFileInfo(userHive()).isSymLink());
-    QVERIFY(fileBytes(target).contains("\"V\"=\"x\""));
+    QVERIFY(readBytes(target).contains("\"V\"=\"x\""));
     QCOMPARE(modeOf(target), mode_t(0640));
     // No temporary file is left behind.
     QCOMPARE(QDir(m_dir->filePath("real")).entryList(QDir::Files | QDir::Hidden),
@@ -482,7 +482,7 @@ void RegistryAccessTest::deletesTrees() {
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B\\C"), ERROR_FILE_NOT_FOUND);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B2"), ERROR_SUCCESS);
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").data, sz("a"));
-    const QByteArray text = fileBytes(userHive());
+    const QByteArray text = readBytes(userHive());
     QVERIFY2(!text.contains("\\B]") && !text.contains("\\C]"), text.constData());
     QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\A\\B"), ERROR_FILE_NOT_FOUND);
 
@@ -497,7 +497,7 @@ void RegistryAccessTest::deletesTrees() {
 
     QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
-    QCOMPARE(fileBytes(userHive()), header.toByteArray() + "\n");
+    QCOMPARE(readBytes(userHive()), header.toByteArray() + "\n");
 }
 
 void RegistryAccessTest::classesRootReadsUserFirst() {
@@ -518,7 +518,7 @@ void RegistryAccessTest::classesRootReadsUserFirst() {
 void RegistryAccessTest::classesRootWritesToChosenHive() {
     QVERIFY(writeHive(HKEY_LOCAL_MACHINE, "[HKEY_LOCAL_MACHINE\\Software\\Classes\\.machine]\n"
                                           "@=\"m\"\n"));
-    const QByteArray machineBefore = fileBytes(machineHive());
+    const QByteArray machineBefore = readBytes(machineHive());
 
     // Per user by default, also for a key that so far only the machine has.
     QCOMPARE(setValue(HKEY_CLASSES_ROOT, ".new", "", REG_SZ, sz("n")), ERROR_SUCCESS);
@@ -526,7 +526,7 @@ void RegistryAccessTest::classesRootWritesToChosenHive() {
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Classes\\.new", "").data, sz("n"));
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Classes\\.machine", "Added").data, sz("a"));
     QCOMPARE(readValue(HKEY_CLASSES_ROOT, ".machine", "").data, sz("m"));
-    QCOMPARE(fileBytes(machineHive()), machineBefore);
+    QCOMPARE(readBytes(machineHive()), machineBefore);
 
     QCOMPARE(RegSetClassesRootHive(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     QCOMPARE(setValue(HKEY_CLASSES_ROOT, ".new2\\Sub", "", REG_SZ, sz("n2")), ERROR_SUCCESS);
@@ -580,7 +580,7 @@ void RegistryAccessTest::followsTheFolderSetting() {
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("second")), ERROR_SUCCESS);
     useFolder(m_dir->path());
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").data, sz("first"));
-    QVERIFY(fileBytes(other.filePath("HKEY_CURRENT_USER.reg")).contains("\"V\"=\"second\""));
+    QVERIFY(readBytes(other.filePath("HKEY_CURRENT_USER.reg")).contains("\"V\"=\"second\""));
 }
 
 void RegistryAccessTest::concurrentWriters() {

@@ -131,7 +131,7 @@ void RegistryFileTest::readsEveryValueForm() {
     QFETCH(DWORD, type);
     QFETCH(QByteArray, data);
 
-    QVERIFY(writeFile(machineHive(), fileHeader + "\n\n" + fixtureSection + lines + "\n"));
+    QVERIFY(writeBytes(machineHive(), fileHeader + "\n\n" + fixtureSection + lines + "\n"));
     const Read r =
         readValue(HKEY_LOCAL_MACHINE, "Software\\Fixture", name.isNull() ? nullptr : name.data());
     QCOMPARE(r.status, status);
@@ -196,7 +196,7 @@ void RegistryFileTest::readsUtf16File() {
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
     }
-    QVERIFY(writeFile(machineHive(), bytes));
+    QVERIFY(writeBytes(machineHive(), bytes));
     const Read r = readValue(HKEY_LOCAL_MACHINE, "Wide", "V");
     QCOMPARE(r.status, ERROR_SUCCESS);
     QCOMPARE(r.data, sz("\xC3\xBC"));
@@ -205,7 +205,7 @@ void RegistryFileTest::readsUtf16File() {
 void RegistryFileTest::missingOrEmptyFileIsEmptyHive() {
     for (const QByteArray& content : {QByteArray(), QByteArray(""), header.toByteArray()}) {
         if (!content.isNull())
-            QVERIFY(writeFile(machineHive(), content));
+            QVERIFY(writeBytes(machineHive(), content));
         QCOMPARE(keyStatus(HKEY_LOCAL_MACHINE, ""), ERROR_SUCCESS);
         QCOMPARE(keyStatus(HKEY_LOCAL_MACHINE, "Software"), ERROR_FILE_NOT_FOUND);
         QCOMPARE(readValue(HKEY_LOCAL_MACHINE, "", "V").status, ERROR_FILE_NOT_FOUND);
@@ -224,7 +224,7 @@ void RegistryFileTest::namesIgnoreCaseAndKeepIt() {
              ERROR_SUCCESS);
     QCOMPARE(setValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\mixedcase\\NewSub", "Fresh", REG_SZ, sz("z")),
              ERROR_SUCCESS);
-    const QByteArray text = fileBytes(machineHive());
+    const QByteArray text = readBytes(machineHive());
     QVERIFY2(text.contains("[HKEY_LOCAL_MACHINE\\Software\\MixedCase]\n\"ValueName\"=\"y\"\n"),
              text.constData());
     QVERIFY2(text.contains("[HKEY_LOCAL_MACHINE\\Software\\MixedCase\\NewSub]\n\"Fresh\"=\"z\"\n"),
@@ -330,7 +330,7 @@ void RegistryFileTest::survivesRandomDamage() {
                 damaged.remove(at, 1 + int(random.bounded(16)));
             }
         }
-        QVERIFY(writeFile(machineHive(), damaged));
+        QVERIFY(writeBytes(machineHive(), damaged));
         for (const char* key : {"Software\\Fixture", "Software\\Fixture\\Sub"})
             for (const char* name : names)
                 readValue(HKEY_LOCAL_MACHINE, key, name);
@@ -444,7 +444,7 @@ void RegistryFileTest::writtenFileIsPlainAndStable() {
     for (const Sample& s : samples())
         QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\RoundTrip", s.name, s.type, s.data),
                  ERROR_SUCCESS);
-    const QByteArray text = fileBytes(userHive());
+    const QByteArray text = readBytes(userHive());
     QVERIFY(text.startsWith(header.toByteArray() + "\n"));
     for (const char* line :
          {"[HKEY_CURRENT_USER\\Software\\RoundTrip]\n", "\n@=\"default\"\n",
@@ -464,7 +464,7 @@ void RegistryFileTest::writtenFileIsPlainAndStable() {
     useFolder(fresh.path());
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\RoundTrip", "Text", REG_SZ, sz("plain text")),
              ERROR_SUCCESS);
-    QCOMPARE(fileBytes(registry::hiveFile(HKEY_CURRENT_USER)), text);
+    QCOMPARE(readBytes(registry::hiveFile(HKEY_CURRENT_USER)), text);
 }
 
 // Another program (or the user with an editor) changes the file between two reads.
@@ -474,25 +474,25 @@ void RegistryFileTest::seesChangesMadeByOthers() {
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Shared", "V").data, sz("first"));
 
     // Rewritten in place at once: same size, same inode, likely the same timestamp.
-    QByteArray text = fileBytes(userHive());
+    QByteArray text = readBytes(userHive());
     text.replace("\"first\"", "\"other\"");
-    QVERIFY(writeFile(userHive(), text));
+    QVERIFY(writeBytes(userHive(), text));
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Shared", "V").data, sz("other"));
 
     text.replace("\"other\"", "\"a longer text\"");
-    QVERIFY(writeFile(userHive(), text));
+    QVERIFY(writeBytes(userHive(), text));
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Shared", "V").data, sz("a longer text"));
 
     // Replaced by rename, as careful writers do.
     const QString temp = m_dir->filePath("replacement");
-    QVERIFY(writeFile(temp, text + "\"W\"=dword:5\n"));
+    QVERIFY(writeBytes(temp, text + "\"W\"=dword:5\n"));
     QVERIFY(std::rename(QFile::encodeName(temp).constData(),
                         QFile::encodeName(userHive()).constData()) == 0);
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Shared", "W").type, REG_DWORD);
 
     // An old timestamp does not hide an edit either.
     text.replace("\"a longer text\"", "\"old timestamp\"");
-    QVERIFY(writeFile(userHive(), text));
+    QVERIFY(writeBytes(userHive(), text));
     QFile file(userHive());
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
@@ -507,11 +507,11 @@ void RegistryFileTest::seesChangesMadeByOthers() {
 void RegistryFileTest::writeKeepsOthersChanges() {
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\Shared", "Mine", REG_SZ, sz("1")),
              ERROR_SUCCESS);
-    QVERIFY(writeFile(userHive(), fileBytes(userHive()) + "\n[HKEY_CURRENT_USER\\Software\\"
-                                                          "Theirs]\n\"Theirs\"=\"2\"\n"));
+    QVERIFY(writeBytes(userHive(), readBytes(userHive()) + "\n[HKEY_CURRENT_USER\\Software\\"
+                                                           "Theirs]\n\"Theirs\"=\"2\"\n"));
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\Shared", "Mine2", REG_SZ, sz("3")),
              ERROR_SUCCESS);
-    const QByteArray text = fileBytes(userHive());
+    const QByteArray text = readBytes(userHive());
     QVERIFY2(text.contains("\"Theirs\"=\"2\""), text.constData());
     QVERIFY2(text.contains("\"Mine\"=\"1\""), text.constData());
     QVERIFY2(text.contains("\"Mine2\"=\"3\""), text.constData());

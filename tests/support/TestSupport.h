@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TWK_DLL.h"
+#include "TestFiles.h"
 #include "component/ComRuntime.h"
 
 #include <QByteArray>
@@ -11,20 +12,6 @@
 #include <QTest>
 
 namespace testsupport {
-
-inline QByteArray readBytes(const QString& path) {
-    if (path.isEmpty())
-        return QByteArray("<unreadable>");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // The built component library, taken by its absolute path as a manifest entry.
 inline QString builtLibrary() {
