@@ -54,12 +54,6 @@ int writeAll(int fd, const QByteArray& bytes) {
     return 0;
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -99,18 +93,37 @@ int writeInPlace(const std::string& path, const QByteArray& bytes) {
     return fd.close() == 0 ? 0 : errno;
 }
 
-int replaceAtomically(const std::string& path, const struct stat* existing,
-                      const QByteArray& bytes) {
-    const std::string folder = folderOf(path);
+// Refuses a folder without write permission bits, for root as for everyone.
+int checkFolderWritable(const std::string& path) {
     struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0)
+    if (::stat(folderOf(path).c_str(), &folderStat) != 0)
         return errno;
     if (!S_ISDIR(folderStat.st_mode))
         return ENOTDIR;
-    if ((folderStat.st_mode & anyWriteBit) == 0)
-        return EACCES;
+    return (folderStat.st_mode & anyWriteBit) == 0 ? EACCES : 0;
+}
 
-    std::string temp = folder + "/.twk-XXXXXX";
+// A new file needs no temporary: nothing stood there to lose, so a failed write just takes
+// the new file away again. Returns EEXIST when the name was taken meanwhile.
+int createNew(const std::string& path, const QByteArray& bytes) {
+    if (const int err = checkFolderWritable(path))
+        return err;
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (fd.get() < 0)
+        return errno;
+    int err = writeAll(fd.get(), bytes);
+    if (fd.close() != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        ::unlink(path.c_str());
+    return err;
+}
+
+int replaceAtomically(const std::string& path, const struct stat& existing,
+                      const QByteArray& bytes) {
+    if (const int err = checkFolderWritable(path))
+        return err;
+    std::string temp = folderOf(path) + "/.twk-XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return errno;
@@ -119,13 +132,12 @@ int replaceAtomically(const std::string& path, const struct stat* existing,
         return err;
     };
 
-    const mode_t mode = existing ? (existing->st_mode & 07777) : (0666 & ~currentUmask());
-    if (::fchmod(fd.get(), mode) != 0)
+    if (::fchmod(fd.get(), existing.st_mode & 07777) != 0)
         return fail(errno);
-    if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
         // Keep the owner where we may (root rewriting another user's file); otherwise the
         // rewritten file is ours, as any editor's would be.
-        [[maybe_unused]] const int ignored = ::fchown(fd.get(), existing->st_uid, existing->st_gid);
+        [[maybe_unused]] const int ignored = ::fchown(fd.get(), existing.st_uid, existing.st_gid);
     }
     if (const int err = writeAll(fd.get(), bytes))
         return fail(err);
@@ -151,7 +163,9 @@ int writeFileSafely(const QString& path, const QByteArray& bytes) {
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
             return errno;
-        return replaceAtomically(target, nullptr, bytes);
+        const int err = createNew(target, bytes);
+        if (err != EEXIST || ::stat(target.c_str(), &st) != 0)
+            return err;
     }
     if (S_ISDIR(st.st_mode))
         return EISDIR;
@@ -159,7 +173,7 @@ int writeFileSafely(const QString& path, const QByteArray& bytes) {
         return writeInPlace(target, bytes);
     if ((st.st_mode & anyWriteBit) == 0)
         return EACCES;
-    return replaceAtomically(target, &st, bytes);
+    return replaceAtomically(target, st, bytes);
 }
 
 } // namespace twk

@@ -148,6 +148,16 @@ private slots:
                  QStringList());
     }
 
+    void newFileTakesTheUsualMode() {
+        const mode_t mask = ::umask(022);
+        const QString file = path(QStringLiteral("new-file.url"));
+        QCOMPARE(createFile(file, QStringLiteral("http://new")), S_OK);
+        ::umask(mask);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0644));
+    }
+
     void writeFailures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("expectedErrno");
