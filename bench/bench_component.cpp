@@ -31,32 +31,34 @@ void BM_PlayListBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayListBytes);
 
-void BM_CreateFile(benchmark::State& state) {
+// One link file rewritten again and again through a component object.
+struct WriteFixture {
     com::Ptr<_TWK_Class> twk = component();
     QTemporaryDir dir;
-    com::Bstr name(dir.filePath(QStringLiteral("bench.url")));
-    com::Bstr text(QStringLiteral("http://www.example.com/"));
+    com::Bstr name{dir.filePath(QStringLiteral("bench.url"))};
+    com::Bstr text{QStringLiteral("http://www.example.com/")};
+};
+
+void BM_CreateFile(benchmark::State& state) {
+    WriteFixture f;
     for (auto _ : state)
-        if (FAILED(twk->Create_File(name.address(), text.address())))
+        if (FAILED(f.twk->Create_File(f.name.address(), f.text.address())))
             state.SkipWithError("Create_File failed");
 }
 BENCHMARK(BM_CreateFile);
 
 void BM_CreateFileByName(benchmark::State& state) {
-    com::Ptr<_TWK_Class> twk = component();
-    QTemporaryDir dir;
-    com::Bstr name(dir.filePath(QStringLiteral("bench.url")));
-    com::Bstr text(QStringLiteral("http://www.example.com/"));
+    WriteFixture f;
     VARIANT args[2];
     VariantInit(&args[0]);
     VariantInit(&args[1]);
     args[0].vt = args[1].vt = VT_BSTR | VT_BYREF;
-    args[0].pbstrVal = text.address(); // last argument first
-    args[1].pbstrVal = name.address();
+    args[0].pbstrVal = f.text.address(); // last argument first
+    args[1].pbstrVal = f.name.address();
     DISPPARAMS params{args, nullptr, 2, 0};
     for (auto _ : state)
-        if (FAILED(twk->Invoke(DISPID_TWK_Create_File, IID_NULL, 0, DISPATCH_METHOD, &params,
-                               nullptr, nullptr, nullptr)))
+        if (FAILED(f.twk->Invoke(DISPID_TWK_Create_File, IID_NULL, 0, DISPATCH_METHOD, &params,
+                                 nullptr, nullptr, nullptr)))
             state.SkipWithError("Invoke failed");
 }
 BENCHMARK(BM_CreateFileByName);

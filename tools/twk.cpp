@@ -181,7 +181,7 @@ public:
         const HRESULT hr = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                             &params, &result, &exception, &argErr);
         if (hr == DISP_E_BADPARAMCOUNT) {
-            report(where, QStringLiteral("%1 takes: %2").arg(method, argumentsOf(id)));
+            report(where, QStringLiteral("%1 takes: %2").arg(method, argumentsOf(method)));
             return 2;
         }
         if (FAILED(hr)) {
@@ -209,9 +209,11 @@ public:
     }
 
 private:
-    static QString argumentsOf(DISPID id) {
-        const MethodHelp& m = methodHelp[id - 1];
-        return *m.args ? QString::fromLatin1(m.args) : QStringLiteral("no arguments");
+    static QString argumentsOf(const QString& method) {
+        for (const MethodHelp& m : methodHelp)
+            if (method.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+                return *m.args ? QString::fromLatin1(m.args) : QStringLiteral("no arguments");
+        return {};
     }
 
     static void report(const QString& where, const QString& message) {
