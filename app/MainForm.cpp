@@ -2,17 +2,17 @@
 
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
+#include "forms/FormInstance.h"
 #include "forms/Modal.h"
-#include "forms/ProgramIcon.h"
 #include "forms/Settings.h"
 #include "forms/Twips.h"
+#include "forms/WindowStyle.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,12 +56,19 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 
 MainForm::~MainForm() = default;
 
+MainForm* MainForm::loaded() {
+    return forms::FormInstance<MainForm>::loaded();
+}
+
+void MainForm::setMainEnabled(bool enabled) {
+    if (MainForm* main = loaded())
+        main->setEnabled(enabled);
+}
+
 void MainForm::buildWindow() {
     setObjectName(QStringLiteral("MainForm"));
     // A fixed single border: no minimise, no maximise, no resizing (the layout fixes the size).
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(forms::programIcon());
+    forms::styleWindow(this, {forms::Border::FixedSingle});
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
@@ -82,12 +89,7 @@ void MainForm::buildWindow() {
 void MainForm::buildControls(QWidget* client) {
     lblURL = new QLabel(QStringLiteral("URL :"), client);
     lblURL->setObjectName(QStringLiteral("lblURL"));
-    QFont labelFont = lblURL->font();
-    // Liberation Sans has Arial's metrics and stands in where Arial is missing.
-    labelFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    labelFont.setPointSizeF(8.25);
-    labelFont.setBold(true);
-    lblURL->setFont(labelFont);
+    lblURL->setFont(forms::arialFont(8.25, true));
     lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblURL->setToolTip(QStringLiteral("Right click here to change the kind of the Link"));
     forms::placeTwips(lblURL, 120, 120, 495, 255);
@@ -175,11 +177,7 @@ void MainForm::showEvent(QShowEvent* event) {
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    forms::centreOnScreen(this);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,12 @@ public:
     explicit MainForm(QWidget* parent = nullptr);
     ~MainForm() override;
 
+    // The program's one main window (its default instance), or nullptr when it is not loaded.
+    static MainForm* loaded();
+    // Each secondary window disables the main window when it loads and enables it when it
+    // unloads: plain settings with no count, so the last one decides.
+    static void setMainEnabled(bool enabled);
+
     // The link document. Its text lives in URLtxt and whether it has a file shows in the
     // caption (see linkdoc::captionShowsFile); other windows read and write these directly.
     QString OURL; // the text as last read from or written to a file

@@ -8,6 +8,7 @@
 #include "forms/ProgramIcon.h"
 #include "forms/Settings.h"
 #include "forms/Twips.h"
+#include "forms/WindowStyle.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +99,11 @@ private slots:
     void formInstanceRefusedCloseStaysLoaded();
 
     void programIconHasSmallSizes();
+
+    void colourSettingsCompareAsSettings();
+    void colourLabelPaintsFromItsSetting();
+    void windowStylesSetBordersAndTaskbar_data();
+    void windowStylesSetBordersAndTaskbar();
 };
 
 void FormsKitTest::initTestCase() {
@@ -542,6 +548,69 @@ void FormsKitTest::programIconHasSmallSizes() {
         // Drawn, not blank: the middle pixel is opaque.
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window styles and label colours
+
+void FormsKitTest::colourSettingsCompareAsSettings() {
+    // Two system slots that show the same colour on screen are still different settings.
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    const ColourSetting window = ColourSetting::windowText();
+    const ColourSetting button = ColourSetting::buttonText();
+    QCOMPARE(window.resolve(palette), button.resolve(palette));
+    QVERIFY(!(window == button));
+    QVERIFY(button == ColourSetting::system(ColourSetting::Slot::ButtonText));
+    QVERIFY(ColourSetting::blue() == ColourSetting::fixed(QColor(0, 0, 255)));
+    QVERIFY(!(ColourSetting::blue() == ColourSetting::fixed(QColor(0, 0, 254))));
+    QCOMPARE(ColourSetting::blue().resolve(palette), QColor(0, 0, 255));
+}
+
+void FormsKitTest::colourLabelPaintsFromItsSetting() {
+    ColourLabel label(QStringLiteral("HTTP Link"));
+    QVERIFY(label.colour() == ColourSetting::buttonText());
+    QCOMPARE(label.palette().color(QPalette::WindowText),
+             QGuiApplication::palette().color(QPalette::ButtonText));
+    label.setColour(ColourSetting::blue());
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    label.setColour(ColourSetting::windowText());
+    QCOMPARE(label.palette().color(QPalette::WindowText),
+             QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+void FormsKitTest::windowStylesSetBordersAndTaskbar_data() {
+    QTest::addColumn<int>("border");
+    QTest::addColumn<bool>("inTaskbar");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("minMax");
+    QTest::newRow("fixed single") << int(Border::FixedSingle) << true << int(Qt::Window) << true
+                                  << false;
+    QTest::newRow("fixed dialog") << int(Border::FixedDialog) << true << int(Qt::Dialog) << true
+                                  << false;
+    QTest::newRow("dialog off the task bar")
+        << int(Border::FixedDialog) << false << int(Qt::Tool) << true << false;
+    QTest::newRow("sizable") << int(Border::Sizable) << true << int(Qt::Window) << true << true;
+    QTest::newRow("no border") << int(Border::None) << false << int(Qt::SplashScreen) << false
+                               << false;
+}
+
+void FormsKitTest::windowStylesSetBordersAndTaskbar() {
+    QFETCH(int, border);
+    QFETCH(bool, inTaskbar);
+    QFETCH(int, type);
+    QFETCH(bool, closeBox);
+    QFETCH(bool, minMax);
+    QWidget window;
+    styleWindow(&window, {static_cast<Border>(border), inTaskbar});
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(int(flags & Qt::WindowType_Mask), type);
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minMax);
+    QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), minMax);
+    QVERIFY(!window.windowIcon().isNull());
 }
 
 QTEST_MAIN(FormsKitTest)
