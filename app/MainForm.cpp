@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "ComponentObject.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -7,12 +8,14 @@
 #include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
+#include "frmRAList.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,7 +76,7 @@ void MainForm::buildWindow() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
 
-    auto* client = new QWidget(this);
+    auto* client = m_client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(forms::twipsToPixelsX(5940, this), forms::twipsToPixelsY(585, this));
     buildControls(client);
@@ -117,14 +120,17 @@ void MainForm::buildMenus() {
     mnmCreate =
         addItem(mnmLink, "mnmCreate", QStringLiteral("Create"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mnmSpace = addSeparator(mnmLink, "mnmSpace");
-    mnmHTTP = addItem(mnmLink, "mnmHTTP", QStringLiteral("HTTP Link"));
-    mnmFTP = addItem(mnmLink, "mnmFTP", QStringLiteral("FTP Link"));
-    mnmRA = addItem(mnmLink, "mnmRA", QStringLiteral("RealPlayer Link"));
-    mnuRAList =
-        addItem(mnmLink, "mnuRAList", QStringLiteral("RealPlayer Link ( with Playing List )"));
-    mnmTelnet = addItem(mnmLink, "mnmTelnet", QStringLiteral("Telnet Link"));
-    mnmGother = addItem(mnmLink, "mnmGother", QStringLiteral("Gother Link"));
-    mnmSSL = addItem(mnmLink, "mnmSSL", QStringLiteral("SSL HTTP Link"));
+    const auto& kinds = linkkinds::table();
+    std::array<QAction*, 7> kindItems{};
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        kindItems[i] = addItem(mnmLink, kinds[i].menuName, kinds[i].menuCaption);
+    mnmHTTP = kindItems[0];
+    mnmFTP = kindItems[1];
+    mnmRA = kindItems[2];
+    mnuRAList = kindItems[3];
+    mnmTelnet = kindItems[4];
+    mnmGother = kindItems[5];
+    mnmSSL = kindItems[6];
 
     mnuOption = addMenu(m_menuBar, "mnuOption", QStringLiteral("&Option"));
     mnuShowTips = addItem(mnuOption, "mnuShowTips", QStringLiteral("Show &Tips at Startup"));
@@ -137,14 +143,8 @@ void MainForm::buildMenus() {
     mnmKind = new QMenu(QStringLiteral("mnmKind"), this);
     mnmKind->setObjectName(QStringLiteral("mnmKind"));
     mnmKind->menuAction()->setVisible(false);
-    const std::array<QString, 7> kindCaptions = {
-        QStringLiteral("HTTP Link"),      QStringLiteral("FTP Link"),
-        QStringLiteral("RealPlayerLink"), QStringLiteral("RealPlayer Link ( with Playing List )"),
-        QStringLiteral("Telnet Link"),    QStringLiteral("Gother Link"),
-        QStringLiteral("SSL HTTP Link "),
-    };
-    for (std::size_t i = 0; i < kindCaptions.size(); ++i) {
-        mnmURLLink[i] = mnmKind->addAction(kindCaptions[i]);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        mnmURLLink[i] = mnmKind->addAction(kinds[i].popupCaption);
         mnmURLLink[i]->setObjectName(QStringLiteral("mnmURLLink(%1)").arg(i));
     }
     mnmKind->setDefaultAction(mnmURLLink[0]);
@@ -159,6 +159,12 @@ void MainForm::buildMenus() {
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
     connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        connect(kindItems[i], &QAction::triggered, this,
+                [this, kind = kinds[i].kind] { chooseKind(kind); });
+        connect(mnmURLLink[i], &QAction::triggered, this,
+                [this, index = static_cast<int>(i)] { mnmURLLink_Click(index); });
+    }
 }
 
 void MainForm::loadForm() {
@@ -191,6 +197,37 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton)
+        return;
+    // Only the window's own background and the label: the text box keeps its edit menu, and
+    // a release that began elsewhere but ends over the text box opens nothing either.
+    const QWidget* under = childAt(event->position().toPoint());
+    if (under == m_client || under == lblURL)
+        mnmKind->popup(event->globalPosition().toPoint());
+}
+
+void MainForm::chooseKind(linkkinds::Kind kind) {
+    if (const auto prefix = linkkinds::prefixOf(kind))
+        replaceLinkText(*prefix);
+    else
+        forms::FormInstance<frmRAList>::show();
+}
+
+void MainForm::mnmURLLink_Click(int index) {
+    if (const auto kind = linkkinds::kindAt(index))
+        chooseKind(*kind);
+}
+
+void MainForm::replaceLinkText(const QString& text) {
+    // Not setText, which empties the undo history: selecting all and inserting is one step
+    // that Ctrl+Z takes back, so a kind chosen by mistake never costs the typing for good.
+    URLtxt->selectAll();
+    URLtxt->insert(text);
+    URLtxt->setFocus();
 }
 
 void MainForm::toggleShowTips(bool ticked) {
@@ -245,23 +282,14 @@ bool MainForm::writeThroughDialog() {
 }
 
 HRESULT MainForm::ensureComponent() {
-    if (m_component)
-        return S_OK;
-    const HRESULT hr = CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID__TWK_Class, m_component.out());
-    if (SUCCEEDED(hr) && !m_component)
-        return E_POINTER;
-    return hr;
+    return component::createOnFirstUse(m_component);
 }
 
 bool MainForm::writeLink(const QString& path, const QString& text) {
     const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
     HRESULT hr = ensureComponent();
     if (FAILED(hr)) {
-        forms::msgBox(failed + QStringLiteral("\n\n") +
-                          tr("The component that writes link files (%1) could not be started: "
-                             "%2")
-                              .arg(QLatin1String(TWK_DLL_FILE_NAME), com::describe(hr)),
+        forms::msgBox(failed + QStringLiteral("\n\n") + component::startFailure(hr),
                       forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
         return false;
     }

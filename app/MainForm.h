@@ -2,6 +2,7 @@
 // document behind it.
 #pragma once
 
+#include "LinkKinds.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
 #include "forms/CommonDialog.h"
@@ -80,16 +81,23 @@ public:
     // nothing of the document (a failure is reported to the user).
     bool saveStep();
 
+    // Replaces the whole link text (a kind's prefix), as one step the text box can undo.
+    void replaceLinkText(const QString& text);
+
 private slots:
     void save();
     void saveAs();
     void create();
     void toggleShowTips(bool ticked);
     void toggleStartupWizard(bool ticked);
+    void chooseKind(linkkinds::Kind kind);
+    void mnmURLLink_Click(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right-button release over the background or the label opens the kind pop-up.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildWindow();
@@ -103,6 +111,7 @@ private:
     HRESULT ensureComponent();
 
     QMenuBar* m_menuBar = nullptr;
+    QWidget* m_client = nullptr;
     com::Ptr<_TWK_Class> m_component;
     bool m_centred = false;
 };

@@ -1,0 +1,175 @@
+#include "frmRAList.h"
+
+#include "ComponentObject.h"
+#include "LinkDocument.h"
+#include "forms/BusyPointer.h"
+#include "forms/Modal.h"
+#include "forms/Twips.h"
+#include "forms/WindowStyle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+namespace {
+
+const QString Untouched = QStringLiteral("http://");
+const QString StartingFilter =
+    QStringLiteral("RealAudio Link ( *.ram )|*.ram|All Files ( *.* )|*.*");
+const QString BrowseFilter =
+    QStringLiteral("RealMedia File ( *.ra, *.ram, *.rm)|*.ra; *.ram; *.rm");
+const QString CloseFilter = QStringLiteral("RealPlayer Link ( *.ram )|*.ram|All Files ( *.* )|*.*");
+
+int rowTop(int index) {
+    return 240 + 480 * index;
+}
+
+} // namespace
+
+const QString frmRAList::Caption =
+    QStringLiteral("Tarnwick - RealAudio Link ( with Playing List ) Editor");
+
+QString frmRAList::captionWithFile(const QString& fileTitle) {
+    return Caption + QStringLiteral(" - ") + fileTitle;
+}
+
+frmRAList::frmRAList() {
+    setObjectName(QStringLiteral("frmRAList"));
+    setWindowTitle(Caption);
+    // Placed where the system chooses: no position of its own.
+    forms::styleWindow(this, {forms::Border::FixedSingle, /*showInTaskbar=*/true});
+    fixClientSizeTwips(7470, 3780);
+
+    for (int i = 0; i < Rows; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        auto* label = new QLabel(QStringLiteral("RealAudio Link : "), this);
+        label->setObjectName(QStringLiteral("lblRA%1").arg(i + 1));
+        label->setFont(forms::arialFont(8.25, true));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        forms::placeTwips(label, 120, rowTop(i), 1455, 255);
+        lblRA[row] = label;
+
+        auto* text = new QLineEdit(Untouched, this);
+        text->setObjectName(QStringLiteral("txtRA%1").arg(i + 1));
+        // Rows may be filled from play list files of any size; a row must not cut one short.
+        text->setMaxLength(std::numeric_limits<int>::max());
+        forms::placeTwips(text, 1560, rowTop(i), 4335, 285);
+        txtRA[row] = text;
+
+        auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+        browse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(i));
+        forms::placeTwips(browse, 6000, rowTop(i), 1335, 375);
+        connect(browse, &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
+        cmdBrowse[row] = browse;
+    }
+
+    cmdCreate = new QPushButton(QStringLiteral("&Create"), this);
+    cmdCreate->setObjectName(QStringLiteral("cmdCreate"));
+    forms::placeTwips(cmdCreate, 4440, 3240, 1335, 375);
+    connect(cmdCreate, &QPushButton::clicked, this, &frmRAList::cmdCreate_Click);
+
+    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    forms::placeTwips(cmdClose, 6000, 3240, 1335, 375);
+    connect(cmdClose, &QPushButton::clicked, this, &frmRAList::cmdClose_Click);
+
+    // Rows first, then Close, Create and the Browse buttons top to bottom.
+    QList<QWidget*> order(txtRA.begin(), txtRA.end());
+    order << cmdClose << cmdCreate;
+    order.append(QList<QWidget*>(cmdBrowse.begin(), cmdBrowse.end()));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    txtRA[0]->setFocus();
+
+    CDialog.filter = StartingFilter;
+}
+
+frmRAList::~frmRAList() = default;
+
+bool frmRAList::firstRowEmptyOrUntouched() const {
+    const QString first = txtRA[0]->text();
+    return first.isEmpty() || first == Untouched;
+}
+
+void frmRAList::emptyRows() {
+    for (QLineEdit* text : txtRA)
+        text->clear();
+}
+
+void frmRAList::cmdBrowse_Click(int index) {
+    CDialog.filter = BrowseFilter;
+    if (!CDialog.showOpen(this))
+        return;
+    // The path exactly as the dialog gives it, separators and all.
+    txtRA[static_cast<std::size_t>(index)]->setText(QStringLiteral("file:") + CDialog.fileName);
+}
+
+void frmRAList::cmdCreate_Click() {
+    if (firstRowEmptyOrUntouched()) {
+        forms::msgBox(QStringLiteral("Please Fill the Link"), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::None, this);
+        return;
+    }
+    {
+        forms::BusyPointer busy(this);
+        // Create keeps whatever filter the dialog holds.
+        if (CDialog.showSave(this) && !writePlayList(CDialog.fileName))
+            return; // the rows stay for another try
+    }
+    const forms::Answer another =
+        forms::msgBox(QStringLiteral("Do you want to create another Realaudio Link ( with Play "
+                                     "List )  ?"),
+                      forms::Buttons::YesNo, linkdoc::BareTitle, forms::Icon::None, this);
+    if (another == forms::Answer::Yes)
+        emptyRows();
+    else
+        close();
+}
+
+void frmRAList::cmdClose_Click() {
+    if (txtRA[0]->text() == Untouched) {
+        close();
+        return;
+    }
+    const forms::Answer save =
+        forms::msgBox(QStringLiteral("Do you want to save the file before closing ?"),
+                      forms::Buttons::YesNoCancel, linkdoc::BareTitle, forms::Icon::None, this);
+    switch (save) {
+    case forms::Answer::Yes: {
+        forms::BusyPointer busy(this);
+        CDialog.filter = CloseFilter;
+        if (CDialog.showSave(this) && writePlayList(CDialog.fileName))
+            emptyRows();
+        break;
+    }
+    case forms::Answer::No:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmRAList::writePlayList(const QString& path) {
+    forms::BusyPointer busy(this);
+    const QString failed = tr("The play list could not be saved to \"%1\".").arg(path);
+    HRESULT hr = component::createOnFirstUse(m_component);
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + component::startFailure(hr),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    com::Bstr fileName(path);
+    // Every row as it stands, an untouched "http://" and an empty row included.
+    com::Bstr url1(txtRA[0]->text()), url2(txtRA[1]->text()), url3(txtRA[2]->text()),
+        url4(txtRA[3]->text()), url5(txtRA[4]->text()), url6(txtRA[5]->text());
+    hr = m_component->Create_RAList(fileName.address(), url1.address(), url2.address(),
+                                    url3.address(), url4.address(), url5.address(), url6.address());
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+// The play list editor: up to six RealPlayer streams, written as one RealPlayer metafile
+// through the editor's own component object. It has no file of its own: every write asks for
+// one.
+#pragma once
+
+#include "SecondaryWindow.h"
+#include "TWK_DLL.h"
+#include "component/ComRuntime.h"
+#include "forms/CommonDialog.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmRAList : public SecondaryWindow {
+    Q_OBJECT
+
+public:
+    static const QString Caption;
+    // The caption when the rows came from a play list file with this title.
+    static QString captionWithFile(const QString& fileTitle);
+
+    static constexpr int Rows = 6;
+
+    frmRAList();
+    ~frmRAList() override;
+
+    // Shows a play list file's title in the caption (the rows were read from that file).
+    void showFileTitle(const QString& fileTitle) { setWindowTitle(captionWithFile(fileTitle)); }
+
+    // Row r (1 to 6) is index r - 1: txtRA[0] is txtRA1.
+    std::array<QLabel*, Rows> lblRA{};
+    std::array<QLineEdit*, Rows> txtRA{};
+    std::array<QPushButton*, Rows> cmdBrowse{};
+    QPushButton* cmdCreate = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Shared by Browse, Create and Close; keeps its last filter while the editor is loaded.
+    forms::CommonDialog CDialog;
+
+private:
+    void cmdBrowse_Click(int index);
+    void cmdCreate_Click();
+    void cmdClose_Click();
+
+    bool firstRowEmptyOrUntouched() const;
+    // Writes the six rows to `path`; false (after telling the user) when nothing was written.
+    bool writePlayList(const QString& path);
+    void emptyRows();
+
+    com::Ptr<_TWK_Class> m_component;
+};
