@@ -73,7 +73,8 @@ void KindsTest::expectDocumentKept() {
 QPoint KindsTest::backgroundPoint() const {
     // Below the text box, inside the client area.
     const QRect text = m_main->URLtxt->geometry();
-    return m_main->URLtxt->parentWidget()->mapTo(m_main, QPoint(text.center().x(), text.bottom() + 5));
+    return m_main->URLtxt->parentWidget()->mapTo(m_main,
+                                                 QPoint(text.center().x(), text.bottom() + 5));
 }
 
 QWidget* KindsTest::target(const QString& name) const {
@@ -171,8 +172,8 @@ void KindsTest::popupOpensOnRightReleaseOnly_data() {
     for (const QString over : {"label", "background", "text box"}) {
         QTest::addRow("%s, left", qPrintable(over)) << over << int(Qt::LeftButton) << false;
         QTest::addRow("%s, middle", qPrintable(over)) << over << int(Qt::MiddleButton) << false;
-        QTest::addRow("%s, right", qPrintable(over)) << over << int(Qt::RightButton)
-                                                     << (over != "text box");
+        QTest::addRow("%s, right", qPrintable(over))
+            << over << int(Qt::RightButton) << (over != "text box");
     }
 }
 
