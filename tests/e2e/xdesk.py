@@ -1,0 +1,247 @@
+"""A real X desktop for end-to-end tests: Xvfb, an optional window manager, and the few things a
+person does with windows (find one, focus it, type, click, press its close box, look at it).
+
+Everything goes through real X input (xdotool) or real client messages (python3-xlib), never
+through the program's own code.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay, protocol
+
+
+class Unavailable(Exception):
+    """The desktop cannot be set up here (no Xvfb, no xdotool, ...): skip, don't fail."""
+
+
+def need(program):
+    path = shutil.which(program)
+    if not path:
+        raise Unavailable(f"{program} is not installed")
+    return path
+
+
+class Desktop:
+    def __init__(self, window_manager=None, width=1024, height=768):
+        need("Xvfb")
+        need("xdotool")
+        self.window_manager = window_manager
+        self._procs = []
+        read_fd, write_fd = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 15
+        with os.fdopen(read_fd, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self._xvfb.kill()
+            raise Unavailable("Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.x = xdisplay.Display(self.name)
+        if window_manager:
+            need(window_manager)
+            self._procs.append(subprocess.Popen(
+                [window_manager], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
+            self._wait_for_wm()
+
+    def _wait_for_wm(self):
+        root = self.x.screen().root
+        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if root.get_full_property(check, X.AnyPropertyType):
+                return
+            time.sleep(0.05)
+        raise Unavailable(f"{self.window_manager} did not start")
+
+    def close(self):
+        for proc in self._procs + [self._xvfb]:
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        try:
+            self.x.close()
+        except Exception:
+            pass
+
+    # -- xdotool -------------------------------------------------------------------------------
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, text=True,
+                                capture_output=True, timeout=30)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def windows(self, title_regex, visible=True):
+        """Window ids whose title matches (anchored); newest last."""
+        args = ["search"]
+        if visible:
+            args.append("--onlyvisible")
+        args += ["--name", title_regex]
+        out = self.xdotool(*args, check=False)
+        found = [int(line) for line in out.split()] if out else []
+        # xdotool's --name is a regex search; anchor it ourselves against the exact title.
+        return [w for w in found if re.fullmatch(title_regex, self.title(w) or "")]
+
+    def wait_window(self, title_regex, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.windows(title_regex)
+            if found:
+                return found[-1]
+            time.sleep(0.1)
+        raise AssertionError(f"no window titled /{title_regex}/ appeared; "
+                             f"visible: {self.visible_titles()}")
+
+    def wait_gone(self, title_regex, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not self.windows(title_regex):
+                return
+            time.sleep(0.1)
+        raise AssertionError(f"window /{title_regex}/ is still there")
+
+    def title(self, window):
+        return self.xdotool("getwindowname", window, check=False)
+
+    def visible_titles(self):
+        out = self.xdotool("search", "--onlyvisible", "--name", ".*", check=False)
+        titles = []
+        for line in out.split():
+            t = self.title(int(line))
+            if t:
+                titles.append(t)
+        return titles
+
+    def focus(self, window):
+        if self.window_manager:
+            self.xdotool("windowactivate", "--sync", window, check=False)
+        self.xdotool("windowfocus", "--sync", window, check=False)
+        time.sleep(0.15)
+
+    def key(self, *keys, delay=40):
+        self.xdotool("key", "--delay", delay, *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 20, text)
+        time.sleep(0.15)
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+    def click_at(self, window, x, y, button=1):
+        """Clicks at a point of the window's client area (pixels from its top left)."""
+        wx, wy, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", wx + x, wy + y)
+        time.sleep(0.1)
+        self.xdotool("click", button)
+        time.sleep(0.2)
+
+    def move_to(self, window, x, y):
+        wx, wy, _, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", wx + x, wy + y)
+        time.sleep(0.1)
+
+    def close_box(self, window):
+        """What the title bar's close box sends: WM_DELETE_WINDOW, as a client message."""
+        win = self.x.create_resource_object("window", window)
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(
+            window=win, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        win.send_event(event, event_mask=X.NoEventMask)
+        self.x.flush()
+        time.sleep(0.3)
+
+    def screenshot(self, path, window=None):
+        target = "root" if window is None else str(window)
+        subprocess.run(["import", "-window", target, path], env=self.env, check=False,
+                       capture_output=True, timeout=30)
+
+
+class App:
+    """One run of a program on the desktop, with its own settings and registry folders."""
+
+    def __init__(self, desktop, program, args=(), settings=None, work=None):
+        self.desktop = desktop
+        self.home = tempfile.mkdtemp(prefix="twk-e2e-")
+        self.config = os.path.join(self.home, "config")
+        self.registry = os.path.join(self.home, "registry")
+        self.files = work or os.path.join(self.home, "files")
+        self.runtime = os.path.join(self.home, "runtime")
+        for folder in (self.config, self.registry, self.files, self.runtime):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        if settings is not None:
+            self.write_settings(settings)
+        env = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
+                   TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
+                   QT_QPA_PLATFORM="xcb")
+        self.proc = subprocess.Popen([program, *args], env=env, cwd=self.files,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def write_settings(self, values):
+        folder = os.path.join(self.config, "Tarnwick")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Tarnwick.conf"), "w") as f:
+            f.write("[Options]\n")
+            for key, value in values.items():
+                f.write(f"{key.replace(' ', '%20')}={value}\n")
+
+    def settings(self):
+        path = os.path.join(self.config, "Tarnwick", "Tarnwick.conf")
+        values = {}
+        if os.path.exists(path):
+            for line in open(path):
+                if "=" in line:
+                    key, value = line.rstrip("\n").split("=", 1)
+                    values[key.replace("%20", " ")] = value
+        return values
+
+    def path(self, name):
+        return os.path.join(self.files, name)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end")
+
+    def stop(self):
+        if self.running():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        output = self.proc.stdout.read().decode(errors="replace") if self.proc.stdout else ""
+        shutil.rmtree(self.home, ignore_errors=True)
+        return output
