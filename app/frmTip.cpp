@@ -102,26 +102,6 @@ void placeInside(QFrame* container, QWidget* control, int left, int top, int wid
     control->move(control->pos() + QPoint(container->frameWidth(), container->frameWidth()));
 }
 
-// Splits text into lines ending at CR LF, LF or CR; a last line without an end counts.
-QStringList splitLines(const QByteArray& bytes) {
-    QStringList lines;
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(QString::fromLocal8Bit(QByteArrayView(data + start, i - start)));
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(QString::fromLocal8Bit(QByteArrayView(data + start, size - start)));
-    return lines;
-}
-
 } // namespace
 
 frmTip::frmTip(QWidget* parent) : QWidget(parent) {
@@ -153,6 +133,9 @@ void frmTip::buildWindow() {
     setWindowTitle(QStringLiteral("Tip of the Day"));
     forms::styleWindow(this, {forms::Border::FixedDialog, false, true});
     setFixedSize(forms::twipsToPixelsX(5415, this), forms::twipsToPixelsY(3285, this));
+    // The layout's widths are made for a dialog font of 8 points; the desktop's larger default
+    // would cut the check box's caption.
+    setFont(forms::arialFont(8.25, false));
 
     auto* picture = new TipPicture(this);
     Picture1 = picture;
@@ -211,7 +194,24 @@ bool frmTip::LoadTips(const QString& sFile) {
         return false;
     const QByteArray bytes = file.read(MaxTipsBytes);
     file.close();
-    m_tips.append(splitLines(bytes));
+
+    // Lines end at CR LF, LF or CR; a last line without an end counts.
+    const qsizetype base = m_tipText.size();
+    m_tipText += QString::fromLocal8Bit(bytes);
+    const QChar* text = m_tipText.constData();
+    const qsizetype size = m_tipText.size();
+    qsizetype start = base;
+    for (qsizetype i = base; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        m_tipSpans.append({start, i - start});
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        m_tipSpans.append({start, size - start});
     PickRandomTip();
     return true;
 }
@@ -222,15 +222,30 @@ void frmTip::PickRandomTip() {
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
     std::mt19937 generator(seed);
-    const int count = static_cast<int>(std::min<qsizetype>(m_tips.size(), INT_MAX));
+    const int count = static_cast<int>(std::min<qsizetype>(tipCount(), INT_MAX));
     m_currentTip = count > 0 ? std::uniform_int_distribution<int>(1, count)(generator) : 1;
     DisplayCurrentTip();
 }
 
 void frmTip::DisplayCurrentTip() {
-    if (m_tips.isEmpty())
+    if (tipCount() == 0)
         return;
-    lblTipText->setText(m_tips.at(m_currentTip - 1));
+    lblTipText->setText(tip(m_currentTip));
+}
+
+QString frmTip::tip(qsizetype number) const {
+    if (number < 1 || number > tipCount())
+        return {};
+    const Span& span = m_tipSpans.at(number - 1);
+    return m_tipText.mid(span.start, span.length);
+}
+
+QStringList frmTip::tips() const {
+    QStringList list;
+    list.reserve(tipCount());
+    for (qsizetype n = 1; n <= tipCount(); ++n)
+        list.append(tip(n));
+    return list;
 }
 
 void frmTip::okClicked() {

@@ -2,6 +2,7 @@
 // and the way on to the startup wizard on OK.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,7 +35,9 @@ public:
     // afresh from the clock, and shows that tip.
     void PickRandomTip();
 
-    const QStringList& tips() const { return m_tips; }
+    qsizetype tipCount() const { return m_tipSpans.size(); }
+    QString tip(qsizetype number) const; // 1-based
+    QStringList tips() const;
     int currentTip() const { return m_currentTip; } // 1-based
 
     // The text shown when there is no tips file.
@@ -61,7 +64,14 @@ private:
     void buildWindow();
     void loadForm();
 
-    QStringList m_tips;
+    // The tip list: every line read, kept as one text with the place of each line in it, so
+    // that a file of many lines costs one decoding and no string per line.
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
+    QString m_tipText;
+    QList<Span> m_tipSpans;
     int m_currentTip = 1;
     bool m_centred = false;
 };

@@ -190,6 +190,11 @@ void StartupTest::tipLayout() {
     QCOMPARE(tip->cmdNextTip->text(), QString("&Next Tip"));
     QCOMPARE(tip->chkLoadTipsAtStartup->text(), QString("&Show Tips at Startup"));
     QVERIFY(tip->lblTipText->wordWrap());
+    // Every caption fits its control.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             tip->Label1, tip->cmdOK, tip->cmdNextTip, tip->chkLoadTipsAtStartup})
+        QVERIFY2(control->sizeHint().width() <= control->width(),
+                 qPrintable(control->objectName()));
     QVERIFY(tip->cmdOK->isDefault());
     QCOMPARE(QApplication::focusWidget(), tip->cmdOK);
     QCOMPARE(tip->lblTipText->text(), QString("A tip."));
