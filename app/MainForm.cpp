@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -100,6 +101,9 @@ void MainForm::buildControls(QWidget* client) {
     URLtxt = new QLineEdit(QStringLiteral("http://"), client);
     URLtxt->setObjectName(QStringLiteral("URLtxt"));
     URLtxt->setToolTip(QStringLiteral("Your Link goes here"));
+    // A link of any length: the box's default cap of 32,767 characters would cut long data:
+    // addresses when typed, pasted or read, and the next save would lose the rest.
+    URLtxt->setMaxLength(std::numeric_limits<int>::max());
     forms::placeTwips(URLtxt, 600, 120, 5175, 285);
     URLtxt->installEventFilter(this);
 }

@@ -1,0 +1,148 @@
+#include "frmStart.h"
+
+#include "MainForm.h"
+#include "StartupWizard.h"
+#include "forms/FormInstance.h"
+#include "forms/ProgramIcon.h"
+#include "forms/Settings.h"
+#include "forms/Twips.h"
+#include "forms/WindowStyle.h"
+#include "frmTip.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+#ifndef TWK_VERSION_MAJOR
+#error "the build passes the program's version as TWK_VERSION_MAJOR, _MINOR and _PATCH"
+#endif
+
+namespace {
+
+const QString SettingsApp = QStringLiteral("Tarnwick");
+const QString OptionsSection = QStringLiteral("Options");
+const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
+const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                 Qt::Alignment alignment, int left, int top, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignTop);
+    forms::placeTwips(label, left, top, width, height);
+    return label;
+}
+
+// A label that sizes itself to its text, one line high. A right-aligned one keeps its right
+// edge where the layout put it and grows to the left; the others keep their left edge.
+void autoSize(QLabel* label) {
+    const QRect before = label->geometry();
+    const QSize fitted = label->sizeHint();
+    QRect after(before.topLeft(), fitted);
+    if (label->alignment() & Qt::AlignRight)
+        after.moveRight(before.right());
+    label->setGeometry(after);
+}
+
+} // namespace
+
+frmStart::frmStart(QWidget* parent) : QWidget(parent) {
+    buildWindow();
+    loadForm();
+}
+
+frmStart::~frmStart() = default;
+
+QString frmStart::versionCaption(int major, int minor, int revision) {
+    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+void frmStart::buildWindow() {
+    setObjectName(QStringLiteral("frmStart"));
+    // No title bar, no close box, not on the task bar: only the timer ends the splash.
+    forms::styleWindow(this, {forms::Border::None, false, false});
+    setFixedSize(forms::twipsToPixelsX(7335, this), forms::twipsToPixelsY(4200, this));
+    setCursor(Qt::WaitCursor);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    forms::placeTwips(Frame1, 120, 0, 7080, 4050);
+
+    imgLogo = new QLabel(Frame1);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    forms::placeTwips(imgLogo, 360, 795, 2385, 2385);
+    imgLogo->setScaledContents(true);
+    imgLogo->setPixmap(forms::programIcon().pixmap(imgLogo->size()));
+
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    lblCompanyProduct = addLabel(Frame1, "lblCompanyProduct", QStringLiteral("KESTO home"),
+                                 forms::arialFont(18, true), left, 2880, 705, 2190, 435);
+    lblProductName = addLabel(Frame1, "lblProductName", QStringLiteral("Product"),
+                              forms::arialFont(32.25, true), left, 3120, 1140, 2430, 765);
+    lblPlatform = addLabel(Frame1, "lblPlatform", QStringLiteral("For Windows 95/NT"),
+                           forms::arialFont(15.75, true), right, 3930, 2640, 2925, 360);
+    lblVersion = addLabel(Frame1, "lblVersion", QStringLiteral("Version"),
+                          forms::arialFont(12, true), right, 5970, 3000, 885, 285);
+    lblCopyright = addLabel(Frame1, "lblCopyright", QStringLiteral("Copyright \u00A9 KESTO home"),
+                            forms::arialFont(8.25, false), left, 4560, 3480, 2415, 255);
+    lblCompany = addLabel(Frame1, "lblCompany", QStringLiteral("All rights reserved."),
+                          forms::arialFont(8.25, false), left, 4560, 3720, 2415, 255);
+    for (QLabel* label : {lblCompanyProduct, lblProductName, lblPlatform, lblVersion})
+        autoSize(label);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(3000);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, &frmStart::Timer_Timer);
+    Timer->start();
+}
+
+void frmStart::loadForm() {
+    lblVersion->setText(versionCaption(TWK_VERSION_MAJOR, TWK_VERSION_MINOR, TWK_VERSION_PATCH));
+    autoSize(lblVersion);
+    lblProductName->setText(QStringLiteral("Tarnwick"));
+    autoSize(lblProductName);
+}
+
+void frmStart::Timer_Timer() {
+    Timer->stop();
+    const QString showTips =
+        forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, QStringLiteral("1"));
+    if (!forms::readsAsTrue(showTips)) {
+        forms::FormInstance<MainForm>::show();
+        const QString showOpening =
+            forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, QStringLiteral("1"));
+        if (forms::readsAsTrue(showOpening))
+            startup::openStartupWizard();
+        m_closing = true;
+        close();
+    } else {
+        forms::FormInstance<MainForm>::show();
+        m_closing = true;
+        close();
+        forms::FormInstance<frmTip>::show();
+    }
+}
+
+void frmStart::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    forms::centreOnScreen(this);
+}
+
+void frmStart::closeEvent(QCloseEvent* event) {
+    // Nothing but the timer closes the splash (a window manager's close key included).
+    if (!m_closing) {
+        event->ignore();
+        return;
+    }
+    Timer->stop();
+    event->accept();
+}

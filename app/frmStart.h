@@ -1,0 +1,47 @@
+// The splash: the product's name, version, platform line, logo and copyright, shown for three
+// seconds at start; then its timer opens the main window and, by the two preferences, the tip
+// of the day or the startup wizard.
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QTimer;
+
+class frmStart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmStart(QWidget* parent = nullptr);
+    ~frmStart() override;
+
+    // "Version " and the three numbers, each in plain decimal.
+    static QString versionCaption(int major, int minor, int revision);
+
+    QFrame* Frame1 = nullptr;
+    QTimer* Timer = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLabel* lblCompanyProduct = nullptr;
+    QLabel* lblProductName = nullptr;
+    QLabel* lblPlatform = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCopyright = nullptr;
+    QLabel* lblCompany = nullptr;
+
+public slots:
+    // The timer's tick (3000 ms after loading): opens the windows that follow the splash and
+    // closes it. Tests call it without waiting.
+    void Timer_Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void loadForm();
+
+    bool m_centred = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,77 @@
+// The tip of the day: one tip at random from tod.dat beside the program, another on Next Tip,
+// and the way on to the startup wizard on OK.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class frmTip : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmTip(QWidget* parent = nullptr);
+    ~frmTip() override;
+
+    // Where the tips are read from: tod.dat in the program's folder (or in the folder set
+    // for tests).
+    static QString tipsFilePath();
+    // Tests read their own tips file; an empty folder goes back to the program's.
+    static void setTipsFolder(const QString& folder);
+
+    // The most of a tips file that is read; the lines after it are left out.
+    static constexpr qint64 MaxTipsBytes = 16 * 1024 * 1024;
+
+    // Reads every line of `sFile` into the tip list and shows one at random. False, with
+    // nothing read, when there is no ordinary file to read there.
+    bool LoadTips(const QString& sFile);
+    // Shows the tip at the current tip number; with no tips, changes nothing.
+    void DisplayCurrentTip();
+    // Picks the current tip number at random, each tip equally likely, from a generator seeded
+    // afresh from the clock, and shows that tip.
+    void PickRandomTip();
+
+    qsizetype tipCount() const { return m_tipSpans.size(); }
+    QString tip(qsizetype number) const; // 1-based
+    QStringList tips() const;
+    int currentTip() const { return m_currentTip; } // 1-based
+
+    // The text shown when there is no tips file.
+    static QString notFoundMessage();
+
+    QWidget* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblTipText = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdNextTip = nullptr;
+    QCheckBox* chkLoadTipsAtStartup = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    void okClicked();
+    void nextTipClicked();
+    void showTipsClicked(bool checked);
+
+private:
+    void buildWindow();
+    void loadForm();
+
+    // The tip list: every line read, kept as one text with the place of each line in it, so
+    // that a file of many lines costs one decoding and no string per line.
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
+    QString m_tipText;
+    QList<Span> m_tipSpans;
+    int m_currentTip = 1;
+    bool m_centred = false;
+};
