@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include "AboutForm.h"
+#include "ComponentObject.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -153,6 +155,8 @@ void MainForm::buildMenus() {
     mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
     mnuSpace = addSeparator(mnmhelp, "mnuSpace");
     mnmAbout = addItem(mnmhelp, "mnmAbout", QStringLiteral("&About Tarnwick"));
+    connect(mnuIndex, &QAction::triggered, this, &MainForm::showHelpIndex);
+    connect(mnmAbout, &QAction::triggered, this, [] { forms::FormInstance<AboutForm>::show(); });
 
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
@@ -245,13 +249,7 @@ bool MainForm::writeThroughDialog() {
 }
 
 HRESULT MainForm::ensureComponent() {
-    if (m_component)
-        return S_OK;
-    const HRESULT hr = CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID__TWK_Class, m_component.out());
-    if (SUCCEEDED(hr) && !m_component)
-        return E_POINTER;
-    return hr;
+    return component::ensure(m_component);
 }
 
 bool MainForm::writeLink(const QString& path, const QString& text) {
@@ -274,4 +272,14 @@ bool MainForm::writeLink(const QString& path, const QString& text) {
         return false;
     }
     return true;
+}
+
+void MainForm::showHelpIndex() {
+    HRESULT hr = ensureComponent();
+    if (SUCCEEDED(hr))
+        hr = m_component->Show_Help();
+    if (FAILED(hr))
+        forms::msgBox(tr("The help could not be opened.") + QStringLiteral("\n\n") +
+                          com::describe(hr),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
 }

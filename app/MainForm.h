@@ -101,6 +101,7 @@ private:
     bool writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     HRESULT ensureComponent();
+    void showHelpIndex();
 
     QMenuBar* m_menuBar = nullptr;
     com::Ptr<_TWK_Class> m_component;
