@@ -10,6 +10,10 @@ namespace twk::help {
 HelpWindow::HelpWindow(const char* name, const forms::WindowStyle& style) : QWidget(nullptr) {
     setObjectName(QLatin1String(name));
     forms::styleWindow(this, style);
+    // Each help window is a window of its own, and a program that waits for its last window
+    // waits for it too, even for a page kept off the task bar (a tool window to Qt, which
+    // would not count otherwise).
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(HelpCaption);
     // The library stays loaded while a window of its own is open: its code paints it.
     server::windowOpened();

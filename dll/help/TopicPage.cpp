@@ -57,7 +57,8 @@ void TopicPage::showEvent(QShowEvent* event) {
 void TopicPage::mouseMoveEvent(QMouseEvent* event) {
     // Only the page's own background restores the colour: moves over the other labels reach
     // the page too (labels do not take them), and change nothing.
-    if (lblBack && !childAt(event->position().toPoint()))
+    const QPoint at = event->position().toPoint();
+    if (lblBack && rect().contains(at) && !childAt(at))
         lblBack->setColour(forms::ColourSetting::buttonText());
     HelpWindow::mouseMoveEvent(event);
 }
