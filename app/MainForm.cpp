@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AboutForm.h"
 #include "ComponentObject.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
@@ -157,6 +158,8 @@ void MainForm::buildMenus() {
     mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
     mnuSpace = addSeparator(mnmhelp, "mnuSpace");
     mnmAbout = addItem(mnmhelp, "mnmAbout", QStringLiteral("&About Tarnwick"));
+    connect(mnuIndex, &QAction::triggered, this, &MainForm::showHelpIndex);
+    connect(mnmAbout, &QAction::triggered, this, [] { forms::FormInstance<AboutForm>::show(); });
 
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
@@ -306,4 +309,14 @@ bool MainForm::writeLink(const QString& path, const QString& text) {
         return false;
     }
     return true;
+}
+
+void MainForm::showHelpIndex() {
+    HRESULT hr = ensureComponent();
+    if (SUCCEEDED(hr))
+        hr = m_component->Show_Help();
+    if (FAILED(hr))
+        forms::msgBox(tr("The help could not be opened.") + QStringLiteral("\n\n") +
+                          com::describe(hr),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
 }

@@ -109,6 +109,7 @@ private:
     bool writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     HRESULT ensureComponent();
+    void showHelpIndex();
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;

@@ -1,5 +1,6 @@
 #include "frmStart.h"
 
+#include "AppInfo.h"
 #include "MainForm.h"
 #include "StartupWizard.h"
 #include "forms/FormInstance.h"
@@ -13,10 +14,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
-
-#ifndef TWK_VERSION_MAJOR
-#error "the build passes the program's version as TWK_VERSION_MAJOR, _MINOR and _PATCH"
-#endif
 
 namespace {
 
@@ -54,10 +51,6 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent) {
 }
 
 frmStart::~frmStart() = default;
-
-QString frmStart::versionCaption(int major, int minor, int revision) {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
-}
 
 void frmStart::buildWindow() {
     setObjectName(QStringLiteral("frmStart"));
@@ -103,9 +96,9 @@ void frmStart::buildWindow() {
 }
 
 void frmStart::loadForm() {
-    lblVersion->setText(versionCaption(TWK_VERSION_MAJOR, TWK_VERSION_MINOR, TWK_VERSION_PATCH));
+    lblVersion->setText(appinfo::versionCaption());
     autoSize(lblVersion);
-    lblProductName->setText(QStringLiteral("Tarnwick"));
+    lblProductName->setText(appinfo::Title);
     autoSize(lblProductName);
 }
 

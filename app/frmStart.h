@@ -16,9 +16,6 @@ public:
     explicit frmStart(QWidget* parent = nullptr);
     ~frmStart() override;
 
-    // "Version " and the three numbers, each in plain decimal.
-    static QString versionCaption(int major, int minor, int revision);
-
     QFrame* Frame1 = nullptr;
     QTimer* Timer = nullptr;
     QLabel* imgLogo = nullptr;

@@ -3,6 +3,7 @@
 #include "TWK_Class.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
+#include "help/Help.h"
 #include "registry/Registry.h"
 
 #include <QByteArray>
@@ -170,7 +171,7 @@ bool canUnload() {
 }
 
 HRESULT showHelp() {
-    return E_NOTIMPL;
+    return help::showIndex();
 }
 
 } // namespace twk::server

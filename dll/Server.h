@@ -12,7 +12,7 @@ void windowOpened();
 void windowClosed();
 bool canUnload();
 
-// Opens the help browser.
+// Opens the help browser: shows the help index and returns at once.
 HRESULT showHelp();
 
 } // namespace twk::server

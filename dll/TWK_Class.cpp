@@ -5,6 +5,7 @@
 #include "SysInfo.h"
 #include "component/ComRuntime.h"
 #include "fileio/SafeWrite.h"
+#include "help/Help.h"
 
 #include <QString>
 #include <array>
@@ -133,8 +134,9 @@ QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
                 .arg(text(args.text(1)));
         break;
     case DISPID_TWK_Show_Help:
-        if (hr == E_NOTIMPL)
-            return QStringLiteral("The help browser is not available");
+        if (hr == help::NoWindowSystem)
+            return QStringLiteral("The help windows need the calling program's window system, "
+                                  "and it has none on this thread");
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // preferences, and the tip of the day with its tips file, check box, OK, keys and close box.
 // The startup wizard is reached through its hook; here the hook records each opening and, as
 // the wizard's loading does, disables the main window.
+#include "AppInfo.h"
 #include "MainForm.h"
 #include "StartupWizard.h"
 #include "TestFiles.h"
@@ -500,9 +501,9 @@ void StartupTest::splashLayout() {
 }
 
 void StartupTest::versionCaption() {
-    QCOMPARE(frmStart::versionCaption(4, 0, 0), QString("Version 4.0.0"));
-    QCOMPARE(frmStart::versionCaption(4, 10, 3), QString("Version 4.10.3"));
-    QCOMPARE(frmStart::versionCaption(0, 7, 12), QString("Version 0.7.12"));
+    QCOMPARE(appinfo::versionCaption(4, 0, 0), QString("Version 4.0.0"));
+    QCOMPARE(appinfo::versionCaption(4, 10, 3), QString("Version 4.10.3"));
+    QCOMPARE(appinfo::versionCaption(0, 7, 12), QString("Version 0.7.12"));
 }
 
 void StartupTest::splashCannotBeDismissed() {

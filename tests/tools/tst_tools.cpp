@@ -140,6 +140,13 @@ private slots:
                  qPrintable(r.err));
     }
 
+    void showHelpWithoutAScreenReturns() {
+        // Off screen nobody could close the help windows, so twk does not wait for them.
+        const Run r = twk({"Show_Help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains(QStringLiteral("twk:")), qPrintable(r.err));
+    }
+
     void batchGoesOnPastAFailingLine() {
         const QByteArray input = "Create_File\t" + QFile::encodeName(file("b1.url")) +
                                  "\thttp://1\n"

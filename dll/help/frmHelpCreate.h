@@ -1,0 +1,15 @@
+// Topic page: creating the link.
+#pragma once
+
+#include "TopicPage.h"
+
+namespace twk::help {
+
+class frmHelpCreate : public TopicPage {
+    Q_OBJECT
+
+public:
+    frmHelpCreate();
+};
+
+} // namespace twk::help
