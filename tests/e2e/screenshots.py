@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Opens every window of tarnwick and of its component library on a real X server and saves one
+PNG per window, the way a person reaches each of them.
+
+    screenshots.py --bin build/bin --out DIR [--wm openbox]
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xdesk import App, Desktop  # noqa: E402
+
+TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+class Shooter:
+    def __init__(self, desk, out):
+        self.desk = desk
+        self.out = out
+        self.seen = set()
+        os.makedirs(out, exist_ok=True)
+
+    def new_window(self, title_regex, timeout=15):
+        """The newest visible window with this title that was not seen before."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            fresh = [w for w in self.desk.windows(title_regex) if w not in self.seen]
+            if fresh:
+                self.seen.add(fresh[-1])
+                time.sleep(0.4)  # let it paint
+                return fresh[-1]
+            time.sleep(0.1)
+        raise AssertionError(f"no new window /{title_regex}/; visible: "
+                             f"{self.desk.visible_titles()}")
+
+    def shot(self, name, window):
+        path = os.path.join(self.out, name + ".png")
+        self.desk.screenshot(path, window)
+        print("saved", path)
+
+    def shot_pid(self, name, pid):
+        out = self.desk.xdotool("search", "--onlyvisible", "--pid", pid, check=False)
+        ids = [int(w) for w in out.split()] if out else []
+        if not ids:
+            raise AssertionError(f"no window of {name}")
+        self.shot(name, ids[-1])
+
+
+def click_row(desk, window, left, top):
+    """Clicks the middle of a 255 x 255 twips row button."""
+    desk.click_at(window, px(left) + px(255) // 2, px(top) + px(255) // 2)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--wm", default=None)
+    options = parser.parse_args()
+    desk = Desktop(window_manager=options.wm)
+    app = App(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"))
+    s = Shooter(desk, os.path.abspath(options.out))
+    try:
+        time.sleep(1.0)
+        s.shot_pid("frmStart", app.proc.pid)
+
+        tip = s.new_window(r"Tip of the Day")
+        s.seen.update(desk.windows(r"Tarnwick"))  # the main window behind it
+        s.shot("frmTip", tip)
+        desk.focus(tip)
+        desk.key("Return")
+
+        opening = s.new_window(r"Starting Tarnwick\.\.\.")
+        s.shot("frmOpening", opening)
+        desk.focus(opening)
+        desk.key("Return")
+
+        wizard = s.new_window(r"Create New Link Wizard")
+        desk.move_to(wizard, px(3720) + 20, px(960) + 8)  # hover over the FTP label
+        s.shot("frmNew", wizard)
+        click_row(desk, wizard, 3240, 1440)  # RealPlayer
+
+        choice = s.new_window(r"Tarnwick")
+        s.shot("frmRA", choice)
+        click_row(desk, choice, 3000, 1200)  # with a play list
+
+        editor = s.new_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+        s.shot("frmRAList", editor)
+        desk.close_box(editor)
+        desk.close_box(choice)
+
+        main_window = desk.wait_window(r"Tarnwick")
+        desk.focus(main_window)
+        s.shot("MainForm", main_window)
+
+        desk.key("alt+h", "a")
+        about = s.new_window(r"About Tarnwick \.\.\.")
+        s.shot("AboutForm", about)
+        desk.focus(about)
+        desk.key("Escape")
+
+        desk.focus(main_window)
+        desk.key("alt+h", "i")
+        index = s.new_window(r"Tarnwick Help")
+        s.shot("frmHelp", index)
+        names = ["frmHelpHowTo", "frmHelpKind", "frmHelpCreate", "frmHelpNew"]
+        desk.focus(index)
+        desk.key("Tab")
+        for position, name in enumerate(names):
+            desk.focus(index)
+            desk.key("Down" if position else "Home")
+            page = s.new_window(r"Tarnwick Help")
+            s.shot(name, page)
+    finally:
+        app.stop()
+        desk.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
