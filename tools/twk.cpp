@@ -28,7 +28,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>

@@ -32,6 +32,9 @@ private:
              const QStringList& unset = {}, const QString& wrapper = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        // For a build with the address sanitizer: what the system's D-Bus library keeps.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" TWK_TEST_SOURCE_DIR "/lsan.supp"));
         for (auto it = set.begin(); it != set.end(); ++it)
             env.insert(it.key(), it.value());
         for (const QString& name : unset)
@@ -45,7 +48,7 @@ private:
         } else {
             args.prepend(program);
             args = QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
-                               QStringLiteral("-screen 0 1024x768x24")} +
+                               QStringLiteral("-screen 0 1024x768x24 -noreset")} +
                    args;
             p.start(wrapper, args);
         }

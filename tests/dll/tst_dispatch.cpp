@@ -242,6 +242,7 @@ const HostileCase hostileCases[] = {
      DISP_E_TYPEMISMATCH, 2},
     {"control: failing write raises an exception", DISPID_TWK_Create_File,
      [](Hostile& h) {
+         SysFreeString(*h.file.address());
          *h.file.address() = com::toBstr(QStringLiteral("/nonexistent-folder/x.url"));
          h.createFile(Hostile::textRef(h.text.address()));
      },

@@ -279,11 +279,13 @@ private slots:
         env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QStringLiteral("/dev/zero"));
+#if !defined(__SANITIZE_ADDRESS__) // the address sanitizer reserves far more than any limit
         p.setChildProcessModifier([] {
             const rlim_t limit = 256ul * 1024 * 1024;
             const rlimit r{limit, limit};
             ::setrlimit(RLIMIT_AS, &r);
         });
+#endif
         p.start(binDir + QStringLiteral("/twk"), {QStringLiteral("--batch")});
         QVERIFY(p.waitForStarted(10000));
         if (!p.waitForFinished(60000)) {
