@@ -1,5 +1,6 @@
 #include "SysInfo.h"
 
+#include "GuiHost.h"
 #include "forms/Modal.h"
 #include "registry/Registry.h"
 
@@ -84,24 +85,31 @@ HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueNa
     return S_OK;
 }
 
-void startSysInfo() {
+HRESULT startSysInfo() {
     QString path;
     bool found = false;
     if (SUCCEEDED(getKeyValue(machineRoot(), QString::fromLatin1(toolPathKey),
                               QString::fromLatin1(toolPathValue), path, found))) {
         if (found) {
             if (start(path))
-                return;
+                return S_OK;
         } else if (SUCCEEDED(getKeyValue(machineRoot(), QString::fromLatin1(toolFolderKey),
                                          QString::fromLatin1(toolFolderValue), path, found)) &&
                    found) {
             path += QLatin1Char('/') + QLatin1String(toolFileName);
             if (QFileInfo(path).isFile() && start(path))
-                return;
+                return S_OK;
         }
     }
-    forms::msgBox(QString::fromLatin1(unavailableMessage), forms::Buttons::OK,
-                  QString::fromLatin1(componentTitle));
+    const QString title = QString::fromLatin1(componentTitle);
+    const QString text = QString::fromLatin1(unavailableMessage);
+    gui::ApplicationScope application;
+    if (!application.windowsAllowed()) {
+        gui::reportOnStderr(title, text, application.reason());
+        return E_FAIL;
+    }
+    forms::msgBox(text, forms::Buttons::OK, title);
+    return S_OK;
 }
 
 } // namespace twk::sysinfo

@@ -20,7 +20,8 @@ HRESULT getKeyValue(LONG keyRoot, const QString& keyName, const QString& valueNa
                     bool& found);
 
 // Starts the tool found through the registry, or tells the user that it is unavailable.
-// Never fails.
-void startSysInfo();
+// Fails (E_FAIL) only where no message box can be shown in the host program: the message then
+// goes to stderr.
+HRESULT startSysInfo();
 
 } // namespace twk::sysinfo

@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <array>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace twk {
@@ -67,11 +69,14 @@ public:
 
     // Returns S_OK or DISP_E_TYPEMISMATCH.
     HRESULT add(Arg kind, VARIANT* v) {
-        while (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal)
-            v = v->pvarVal;
+        v = throughReferences(v);
+        if (!v)
+            return DISP_E_TYPEMISMATCH;
         if (kind == Arg::Number)
             return addNumber(*v);
-        if (v->vt == (VT_BSTR | VT_BYREF) && v->pbstrVal) {
+        if (v->vt == (VT_BSTR | VT_BYREF)) {
+            if (!v->pbstrVal)
+                return DISP_E_TYPEMISMATCH;
             m_texts.push_back(v->pbstrVal);
             return S_OK;
         }
@@ -89,6 +94,20 @@ public:
     LONG* number() { return m_numberRef ? m_numberRef : &m_number; }
 
 private:
+    // A caller may pass a variant that refers to another variant (a script's argument handed on
+    // by reference). Such chains are short; a longer one, or one that comes back on itself, is
+    // not an argument but a fault of the caller, and following it could run forever.
+    static constexpr int maxReferenceHops = 4;
+
+    static VARIANT* throughReferences(VARIANT* v) {
+        for (int hops = 0; v && v->vt == (VT_VARIANT | VT_BYREF); ++hops) {
+            if (hops == maxReferenceHops)
+                return nullptr;
+            v = v->pvarVal;
+        }
+        return v;
+    }
+
     struct ByValue {
         BSTR text;
         bool owned;
@@ -133,6 +152,9 @@ QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
                                   "holds no data")
                 .arg(text(args.text(1)));
         break;
+    case DISPID_TWK_StartSysInfo:
+        return QStringLiteral("%1 (no message box can be shown in this program)")
+            .arg(QLatin1String(sysinfo::unavailableMessage));
     case DISPID_TWK_Show_Help:
         if (hr == help::NoWindowSystem)
             return QStringLiteral("The help windows need the calling program's window system, "
@@ -144,10 +166,17 @@ QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
     return com::describe(hr);
 }
 
+// EXCEPINFO is an output only: whatever it holds on entry is not ours (it may be stale or
+// uninitialised), so it is overwritten, never freed.
+void resetException(EXCEPINFO* info) {
+    if (info)
+        std::memset(info, 0, sizeof(EXCEPINFO));
+}
+
 void fillException(EXCEPINFO* info, HRESULT hr, const QString& description) {
     if (!info)
         return;
-    ClearExcepInfo(info);
+    resetException(info);
     info->bstrSource = com::toBstr(QString::fromLatin1(TWK_DLL_PROGID));
     info->bstrDescription = com::toBstr(description);
     info->scode = hr;
@@ -218,7 +247,20 @@ HRESULT TWK_Class::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID,
     return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT TWK_Class::Invoke(DISPID member, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+HRESULT TWK_Class::Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                          VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+    resetException(excepInfo);
+    // No exception may cross into a caller that need not be C++ at all.
+    try {
+        return invoke(member, riid, lcid, flags, params, result, excepInfo, argErr);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT TWK_Class::invoke(DISPID member, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
                           VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -306,8 +348,7 @@ HRESULT TWK_Class::Create_RAList(BSTR* FileName, BSTR* URL1, BSTR* URL2, BSTR* U
 }
 
 HRESULT TWK_Class::StartSysInfo() {
-    sysinfo::startSysInfo();
-    return S_OK;
+    return sysinfo::startSysInfo();
 }
 
 HRESULT TWK_Class::GetKeyValue(LONG* KeyRoot, BSTR* KeyName, BSTR* SubKeyRef, BSTR* KeyVal,

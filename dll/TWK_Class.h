@@ -39,6 +39,9 @@ public:
                         VARIANT_BOOL* Result) override;
 
 private:
+    HRESULT invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
+
     std::atomic<ULONG> m_refs{1};
 };
 

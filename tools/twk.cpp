@@ -4,7 +4,18 @@
 //   twk --batch              one call a line from standard input, fields separated by TAB
 //   twk --help               the methods and their arguments
 //
-// Exit status: 0 when every call succeeded, 1 when a call failed, 2 for a usage error.
+// Exit status: 0 when every call succeeded, 1 when a call failed (in a batch: any line), 2 for
+// a usage error.
+//
+// Names and texts keep their bytes from the command line or batch file to the disk. The
+// component takes text (UTF-16), and file names and link files are written in UTF-8, so every
+// argument must be valid UTF-8; one that is not (bytes such as \xff\xfe) is refused with a
+// message, and nothing is written. Decoding it with replacement characters would write another
+// file than the one named, and carrying raw bytes through the component would need a private
+// escape convention that no other caller of the component knows. A NUL cannot be part of a
+// name or a text, so an argument holding one (possible only in a batch file) is refused too.
+// Whatever twk echoes of its input has its control characters escaped, so a batch file cannot
+// drive the terminal.
 
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
@@ -17,7 +28,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,13 +58,16 @@ constexpr MethodHelp methodHelp[] = {
 void printHelp() {
     std::printf(
         "Usage: twk METHOD [ARG...]\n"
-        "       twk --batch    (one call a line on standard input: METHOD<TAB>ARG<TAB>...)\n"
+        "       twk --batch    (one call a line on standard input: METHOD<TAB>ARG<TAB>...;\n"
+        "                       lines of at most 1 MiB, LF or CR LF at the end)\n"
         "       twk --help\n\n"
         "Creates TWK_Class of TWK_DLL by its class identifier and calls METHOD by name.\n\n"
         "Methods:\n");
     for (const MethodHelp& m : methodHelp)
         std::printf("  %s %s\n      %s\n", m.name, m.args, m.what);
-    std::printf("\nExit status: 0 success, 1 a call failed, 2 usage error.\n");
+    std::printf("\nNames and texts must be valid UTF-8 (they are written in it); others are "
+                "refused.\n"
+                "Exit status: 0 success, 1 a call (in a batch: any line) failed, 2 usage error.\n");
 }
 
 std::optional<LONG> parseRoot(const QString& text) {
@@ -77,6 +90,235 @@ std::optional<LONG> parseRoot(const QString& text) {
     return static_cast<LONG>(static_cast<std::uint32_t>(n));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Input: decoding, escaping and checking what the command line or a batch line asks for
+
+// The length of the valid UTF-8 sequence at `bytes[i]`, or 0 when none starts there (a stray
+// byte, a truncated, overlong or surrogate sequence, or a code point beyond U+10FFFF).
+int utf8SequenceLength(QByteArrayView bytes, qsizetype i) {
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The text of `bytes` when they are exactly valid UTF-8 (so that the text gives them back).
+std::optional<QString> decodeExactly(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return std::nullopt;
+        i += length;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Text as it may go to a terminal: control characters (C0, DEL, C1) as \xHH or \u00HH.
+QString escapedText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && isControl(c.unicode()))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (isControl(c.unicode()))
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Input bytes as they may go to a terminal: valid UTF-8 as text (controls escaped), every
+// other byte as \xHH.
+QString shownBytes(QByteArrayView bytes) {
+    QString out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            out += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[i]), 2, 16,
+                                               QLatin1Char('0'));
+            ++i;
+        } else {
+            out += escapedText(QString::fromUtf8(bytes.sliced(i, length)));
+            i += length;
+        }
+    }
+    return out;
+}
+
+const MethodHelp* findMethodHelp(const QString& name) {
+    for (const MethodHelp& m : methodHelp)
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+QStringList argumentNames(const MethodHelp& m) {
+    return QString::fromLatin1(m.args).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// One line on stderr, "twk: " first; control characters escaped.
+void printError(const QString& where, const QString& what) {
+    const QByteArray line =
+        (QStringLiteral("twk: ") + escapedText(where + what) + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+}
+
+// The call a command line or batch line asks for, decoded and checked before anything is
+// called: a known method, exactly its arguments, each valid UTF-8 without NUL. Says what is
+// wrong on stderr (prefixed with `where`) and returns nothing otherwise.
+std::optional<QStringList> checkedCall(const QList<QByteArray>& fields, const QString& where) {
+    const std::optional<QString> method = decodeExactly(fields.value(0));
+    const MethodHelp* help = method ? findMethodHelp(*method) : nullptr;
+    if (!help) {
+        printError(where, QStringLiteral("unknown method \"%1\" (see twk --help)")
+                              .arg(shownBytes(fields.value(0))));
+        return std::nullopt;
+    }
+    const QStringList names = argumentNames(*help);
+    const qsizetype given = fields.size() - 1;
+    if (given != names.size()) {
+        const QString takes = names.isEmpty() ? QStringLiteral("no arguments")
+                                              : QStringLiteral("%1 argument%2 (%3)")
+                                                    .arg(names.size())
+                                                    .arg(names.size() == 1 ? "" : "s")
+                                                    .arg(names.join(QLatin1Char(' ')));
+        printError(where, QStringLiteral("%1 takes %2, %3 given")
+                              .arg(QLatin1String(help->name), takes)
+                              .arg(given));
+        return std::nullopt;
+    }
+    QStringList call{QLatin1String(help->name)};
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QByteArray& field = fields[i];
+        const QString argument = QStringLiteral("%1: argument %2 (%3) \"%4\"")
+                                     .arg(QLatin1String(help->name))
+                                     .arg(i)
+                                     .arg(names[i - 1], shownBytes(field));
+        if (field.contains('\0')) {
+            printError(where, argument + QStringLiteral(" holds a NUL byte, which no name or "
+                                                        "text can hold; nothing was called"));
+            return std::nullopt;
+        }
+        const std::optional<QString> text = decodeExactly(field);
+        if (!text) {
+            printError(where, argument + QStringLiteral(" is not valid UTF-8, the encoding "
+                                                        "names and texts are written in; "
+                                                        "refused, so that no other name or "
+                                                        "text is written"));
+            return std::nullopt;
+        }
+        call << *text;
+    }
+    return call;
+}
+
+// Reads standard input a line at a time without ever holding more than one line of at most
+// `maxLine` bytes: a longer line is skipped to its end. Input with no line end for
+// `maxSkip` bytes is no batch at all (binary data, an endless stream) and ends the reading.
+class LineReader {
+public:
+    static constexpr std::size_t maxLine = 1024 * 1024;
+    static constexpr std::size_t maxSkip = 64 * 1024 * 1024;
+    enum class Result { Line, TooLong, NoLineEnd, End };
+
+    explicit LineReader(std::FILE* in) : m_in(in) {}
+
+    // The next line, without its LF (or CR LF).
+    Result next(QByteArray& line) {
+        line.clear();
+        int c = 0;
+        while ((c = getc_unlocked(m_in)) != EOF && c != '\n') {
+            if (static_cast<std::size_t>(line.size()) == maxLine)
+                return skipRest();
+            line.append(static_cast<char>(c));
+        }
+        if (c == EOF && line.isEmpty())
+            return Result::End;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return Result::Line;
+    }
+
+private:
+    Result skipRest() {
+        std::size_t skipped = 0;
+        int c = 0;
+        while ((c = getc_unlocked(m_in)) != EOF && c != '\n')
+            if (++skipped > maxSkip)
+                return Result::NoLineEnd;
+        return Result::TooLong;
+    }
+
+    std::FILE* m_in;
+};
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Mode { Help, Batch, Call, Wrong } mode = Mode::Wrong;
+    QList<QByteArray> fields; // Call: the method and its arguments, as given
+    QString wrong;            // Wrong: what is wrong
+};
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    if (argc < 2) {
+        cl.wrong = QStringLiteral("no method given");
+        return cl;
+    }
+    const QByteArray first(argv[1]);
+    const bool help = first == "--help" || first == "-h";
+    if (help || first == "--batch") {
+        if (argc > 2) {
+            cl.wrong = QStringLiteral("%1 takes no arguments, but \"%2\" was given%3")
+                           .arg(shownBytes(first), shownBytes(QByteArray(argv[2])),
+                                help ? QString()
+                                     : QStringLiteral("; the calls come on standard input, one "
+                                                      "a line"));
+            return cl;
+        }
+        cl.mode = help ? CommandLine::Mode::Help : CommandLine::Mode::Batch;
+        return cl;
+    }
+    if (first.startsWith('-')) {
+        cl.wrong = QStringLiteral("unknown option \"%1\"").arg(shownBytes(first));
+        return cl;
+    }
+    cl.mode = CommandLine::Mode::Call;
+    for (int i = 1; i < argc; ++i)
+        cl.fields << QByteArray(argv[i]);
+    return cl;
+}
+
 // Widgets are needed only by the methods that may show a window.
 bool needsWindows(const QString& method) {
     return method.compare(QLatin1String("StartSysInfo"), Qt::CaseInsensitive) == 0 ||
@@ -87,8 +329,8 @@ bool needsWindows(const QString& method) {
 class ConsoleSeam : public forms::ModalSeam {
 public:
     forms::Answer message(QWidget*, const forms::MessageRequest& request) override {
-        std::fprintf(stderr, "%s: %s\n", request.title.toLocal8Bit().constData(),
-                     request.text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", escapedText(request.title).toLocal8Bit().constData(),
+                     escapedText(request.text).toLocal8Bit().constData());
         switch (request.buttons) {
         case forms::Buttons::OK:
             return forms::Answer::OK;
@@ -217,8 +459,7 @@ private:
     }
 
     static void report(const QString& where, const QString& message) {
-        std::fprintf(stderr, "twk: %s%s\n", where.toLocal8Bit().constData(),
-                     message.toLocal8Bit().constData());
+        std::fprintf(stderr, "twk: %s\n", escapedText(where + message).toLocal8Bit().constData());
     }
 
     // Without a screen the windows go off screen, and what they would ask is said on stderr.
@@ -245,16 +486,31 @@ private:
 };
 
 int runBatch(Caller& caller) {
-    std::ios::sync_with_stdio(false);
     int status = 0;
-    std::string line;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
+    LineReader reader(stdin);
+    QByteArray line;
+    for (long number = 1;; ++number) {
+        const QString where = QStringLiteral("line %1: ").arg(number);
+        const LineReader::Result read = reader.next(line);
+        if (read == LineReader::Result::End)
+            break;
+        if (read == LineReader::Result::TooLong) {
+            printError(where,
+                       QStringLiteral("longer than %1 bytes; skipped").arg(LineReader::maxLine));
+            status = 1;
             continue;
-        const QStringList fields = QString::fromLocal8Bit(line).split(QLatin1Char('\t'));
-        if (caller.call(fields, QStringLiteral("line %1: ").arg(number)) != 0)
+        }
+        if (read == LineReader::Result::NoLineEnd) {
+            printError(where, QStringLiteral("no end of line within %1 bytes; this is no "
+                                             "batch of calls, the rest is not read")
+                                  .arg(LineReader::maxSkip));
+            status = 1;
+            break;
+        }
+        if (line.isEmpty())
+            continue;
+        const std::optional<QStringList> fields = checkedCall(line.split('\t'), where);
+        if (!fields || caller.call(*fields, where) != 0)
             status = 1;
     }
     caller.waitForWindows();
@@ -265,23 +521,26 @@ int runBatch(Caller& caller) {
 
 int main(int argc, char** argv) {
     com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
-    if (argc < 2) {
-        printHelp();
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.mode) {
+    case CommandLine::Mode::Wrong:
+        printError(QString(), commandLine.wrong + QStringLiteral(" (see twk --help)"));
         return 2;
-    }
-    const QString first = QString::fromLocal8Bit(argv[1]);
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+    case CommandLine::Mode::Help:
         printHelp();
         return 0;
+    case CommandLine::Mode::Batch:
+    case CommandLine::Mode::Call:
+        break;
     }
     Caller caller(argc, argv);
-    if (first == QLatin1String("--batch"))
-        return argc == 2 ? runBatch(caller) : 2;
+    if (commandLine.mode == CommandLine::Mode::Batch)
+        return runBatch(caller);
 
-    QStringList fields;
-    for (int i = 1; i < argc; ++i)
-        fields << QString::fromLocal8Bit(argv[i]);
-    const int status = caller.call(fields, QString());
+    const std::optional<QStringList> fields = checkedCall(commandLine.fields, QString());
+    if (!fields)
+        return 2;
+    const int status = caller.call(*fields, QString());
     caller.waitForWindows();
     return status;
 }

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace testsupport;
@@ -78,6 +81,172 @@ private:
     std::vector<std::unique_ptr<com::Bstr>> m_strings;
     std::vector<VARIANT> m_args;
     std::vector<VARIANT> m_reversed;
+};
+
+// One hostile call by name: argument variants that may point at each other or at nothing.
+// `args` is kept right to left, as Invoke takes it, and never grows after it is built, so
+// variants may point into it.
+struct Hostile {
+    std::array<VARIANT, 8> others{}; // variants the arguments refer to
+    std::vector<VARIANT> args;
+    com::Bstr file;
+    com::Bstr text{QStringLiteral("http://hostile")};
+    LONG root = static_cast<LONG>(0x80000002u);
+    DISPPARAMS params{};
+    bool noParams = false;
+
+    static VARIANT byRef(VARIANT* target) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_VARIANT | VT_BYREF;
+        v.pvarVal = target;
+        return v;
+    }
+    static VARIANT textRef(BSTR* target) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_BSTR | VT_BYREF;
+        v.pbstrVal = target;
+        return v;
+    }
+    static VARIANT ofType(VARTYPE type) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = type;
+        return v;
+    }
+    // Create_File's two arguments, right to left: the text in slot 0, the file name in slot 1.
+    void createFile(VARIANT textArg) { args = {textArg, textRef(file.address())}; }
+    // A chain of `hops` references that ends at the link text.
+    VARIANT chainToText(int hops) {
+        others[std::size_t(hops - 1)] = textRef(text.address());
+        for (int i = hops - 2; i >= 0; --i)
+            others[std::size_t(i)] = byRef(&others[std::size_t(i + 1)]);
+        return byRef(&others[0]);
+    }
+};
+
+struct HostileCase {
+    const char* name;
+    DISPID member;
+    void (*build)(Hostile&);
+    HRESULT expected;
+    int badSlot; // -1: not reported
+};
+
+// Each ends with an error, writes nothing and leaves the object usable, except the two
+// controls that show where the bound lies.
+const HostileCase hostileCases[] = {
+    {"variant referring to itself", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.createFile(Hostile::ofType(VT_EMPTY));
+         h.args[0] = Hostile::byRef(&h.args[0]);
+     },
+     DISP_E_TYPEMISMATCH, 0},
+    {"two variants referring to each other", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.others[0] = Hostile::byRef(&h.others[1]);
+         h.others[1] = Hostile::byRef(&h.others[0]);
+         h.createFile(Hostile::byRef(&h.others[0]));
+     },
+     DISP_E_TYPEMISMATCH, 0},
+    {"cycle in the file name", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.createFile(Hostile::textRef(h.text.address()));
+         h.others[0] = Hostile::byRef(&h.others[1]);
+         h.others[1] = Hostile::byRef(&h.others[2]);
+         h.others[2] = Hostile::byRef(&h.others[0]);
+         h.args[1] = Hostile::byRef(&h.others[0]);
+     },
+     DISP_E_TYPEMISMATCH, 1},
+    {"chain of five references", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(h.chainToText(5)); }, DISP_E_TYPEMISMATCH, 0},
+    {"control: chain of four references", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(h.chainToText(4)); }, S_OK, -1},
+    {"null variant reference", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::byRef(nullptr)); }, DISP_E_TYPEMISMATCH, 0},
+    {"null string reference", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::textRef(nullptr)); }, DISP_E_TYPEMISMATCH, 0},
+    {"reference to a null string reference", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.others[0] = Hostile::textRef(nullptr);
+         h.createFile(Hostile::byRef(&h.others[0]));
+     },
+     DISP_E_TYPEMISMATCH, 0},
+    {"null number reference", DISPID_TWK_GetKeyValue,
+     [](Hostile& h) {
+         h.args = {Hostile::textRef(h.text.address()), Hostile::textRef(h.text.address()),
+                   Hostile::textRef(h.text.address()), Hostile::ofType(VT_I4 | VT_BYREF)};
+     },
+     DISP_E_TYPEMISMATCH, 3},
+    {"null short reference", DISPID_TWK_GetKeyValue,
+     [](Hostile& h) {
+         h.args = {Hostile::textRef(h.text.address()), Hostile::textRef(h.text.address()),
+                   Hostile::textRef(h.text.address()), Hostile::ofType(VT_I2 | VT_BYREF)};
+     },
+     DISP_E_TYPEMISMATCH, 3},
+    {"null out string", DISPID_TWK_GetKeyValue,
+     [](Hostile& h) {
+         VARIANT root = Hostile::ofType(VT_I4 | VT_BYREF);
+         root.plVal = &h.root;
+         h.args = {Hostile::textRef(nullptr), Hostile::textRef(h.text.address()),
+                   Hostile::textRef(h.text.address()), root};
+     },
+     DISP_E_TYPEMISMATCH, 0},
+    {"empty variant for text", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::ofType(VT_EMPTY)); }, DISP_E_TYPEMISMATCH, 0},
+    {"null variant for text", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::ofType(VT_NULL)); }, DISP_E_TYPEMISMATCH, 0},
+    {"truth value for text", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::ofType(VT_BOOL)); }, DISP_E_TYPEMISMATCH, 0},
+    {"unknown type", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::ofType(0x7FFF)); }, DISP_E_TYPEMISMATCH, 0},
+    {"unknown type by reference", DISPID_TWK_Create_File,
+     [](Hostile& h) { h.createFile(Hostile::ofType(VT_BYREF | 0x0FFF)); }, DISP_E_TYPEMISMATCH, 0},
+    {"text for the root", DISPID_TWK_GetKeyValue,
+     [](Hostile& h) {
+         const VARIANT t = Hostile::textRef(h.text.address());
+         h.args = {t, t, t, t};
+     },
+     DISP_E_TYPEMISMATCH, 3},
+    {"no arguments", DISPID_TWK_Create_File, [](Hostile&) {}, DISP_E_BADPARAMCOUNT, -1},
+    {"no parameter block", DISPID_TWK_Create_File, [](Hostile& h) { h.noParams = true; },
+     DISP_E_BADPARAMCOUNT, -1},
+    {"count without an array", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.noParams = false;
+         h.params = {nullptr, nullptr, 2, 0};
+     },
+     E_INVALIDARG, -1},
+    {"named arguments without their array", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.createFile(Hostile::textRef(h.text.address()));
+         h.params = {h.args.data(), nullptr, 2, 1};
+     },
+     DISP_E_NONAMEDARGS, -1},
+    {"count far beyond the array", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         h.createFile(Hostile::textRef(h.text.address()));
+         h.params = {h.args.data(), nullptr, 0xFFFFFFFFu, 0};
+     },
+     DISP_E_BADPARAMCOUNT, -1},
+    {"eight entries for a play list", DISPID_TWK_Create_RAList,
+     [](Hostile& h) { h.args.assign(8, Hostile::textRef(h.text.address())); }, DISP_E_BADPARAMCOUNT,
+     -1},
+    {"one null entry in a play list", DISPID_TWK_Create_RAList,
+     [](Hostile& h) {
+         h.args.assign(6, Hostile::textRef(h.text.address()));
+         h.args[2] = Hostile::textRef(nullptr);
+         h.args.push_back(Hostile::textRef(h.file.address()));
+     },
+     DISP_E_TYPEMISMATCH, 2},
+    {"control: failing write raises an exception", DISPID_TWK_Create_File,
+     [](Hostile& h) {
+         SysFreeString(*h.file.address());
+         *h.file.address() = com::toBstr(QStringLiteral("/nonexistent-folder/x.url"));
+         h.createFile(Hostile::textRef(h.text.address()));
+     },
+     DISP_E_EXCEPTION, -1},
 };
 
 } // namespace
@@ -320,6 +489,75 @@ private slots:
         QCOMPARE(m_twk->Invoke(DISPID_TWK_Main, IID_NULL, 0, 0x4 /* property put */, &none, nullptr,
                                nullptr, nullptr),
                  DISP_E_MEMBERNOTFOUND);
+    }
+
+    // Every hostile call is answered with an error; the caller's EXCEPINFO, stale here, is
+    // overwritten and never freed (freeing these pointers would crash); nothing is written;
+    // and the object goes on working.
+    void hostileCalls_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(hostileCases)); ++i)
+            QTest::newRow(hostileCases[i].name) << i;
+    }
+
+    void hostileCalls() {
+        QFETCH(int, index);
+        const HostileCase& c = hostileCases[index];
+        const QString file = m_dir.filePath(QStringLiteral("hostile.url"));
+        QFile::remove(file);
+        Hostile h;
+        *h.file.address() = com::toBstr(file);
+        h.args.reserve(16);
+        c.build(h);
+        if (!h.params.rgvarg && h.params.cArgs == 0 && !h.args.empty())
+            h.params = {h.args.data(), nullptr, UINT(h.args.size()), 0};
+
+        EXCEPINFO stale;
+        std::memset(&stale, 0xA5, sizeof stale); // what an uninitialised one may hold
+        stale.bstrDescription = reinterpret_cast<BSTR>(std::uintptr_t(0x10));
+        UINT argErr = 77;
+        const HRESULT hr =
+            m_twk->Invoke(c.member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                          h.noParams ? nullptr : &h.params, nullptr, &stale, &argErr);
+        QCOMPARE(hr, c.expected);
+        if (c.badSlot >= 0)
+            QCOMPARE(argErr, UINT(c.badSlot));
+        if (hr == DISP_E_EXCEPTION) {
+            QVERIFY(com::fromBstr(stale.bstrDescription).contains(QLatin1String("x.url")));
+            ClearExcepInfo(&stale);
+        } else {
+            QCOMPARE(stale.bstrDescription, BSTR(nullptr));
+            QCOMPARE(stale.bstrSource, BSTR(nullptr));
+        }
+        QCOMPARE(QFileInfo::exists(file), hr == S_OK);
+
+        // Still healthy: the next ordinary call works.
+        const QString after = m_dir.filePath(QStringLiteral("after.url"));
+        CallArgs ok;
+        ok.text(after).text(QStringLiteral("http://after"));
+        QCOMPARE(invoke(DISPID_TWK_Create_File, ok), S_OK);
+        QCOMPARE(readBytes(after), QByteArray("[InternetShortcut]\r\nURL=http://after\r\n"));
+    }
+
+    // Through the method table a null where a string or a result belongs is E_POINTER.
+    void methodTableRefusesNullPointers() {
+        const QString file = m_dir.filePath(QStringLiteral("null.url"));
+        com::Bstr name(file), text(QStringLiteral("x")), empty;
+        LONG root = machineRoot;
+        VARIANT_BOOL found = VARIANT_FALSE;
+        QCOMPARE(m_twk->Create_File(nullptr, text.address()), E_POINTER);
+        QCOMPARE(m_twk->Create_File(name.address(), nullptr), E_POINTER);
+        QCOMPARE(m_twk->Create_RAList(name.address(), text.address(), text.address(), nullptr,
+                                      text.address(), text.address(), text.address()),
+                 E_POINTER);
+        QCOMPARE(
+            m_twk->GetKeyValue(nullptr, text.address(), text.address(), empty.address(), &found),
+            E_POINTER);
+        QCOMPARE(
+            m_twk->GetKeyValue(&root, text.address(), text.address(), empty.address(), nullptr),
+            E_POINTER);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(m_twk->Create_File(name.address(), text.address()), S_OK);
     }
 
     void failingOperationRaisesAnException() {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace testsupport;
 
@@ -48,6 +49,38 @@ private:
 
     Run twk(const QStringList& args, const QByteArray& input = {}) {
         return run(binDir + QStringLiteral("/twk"), args, input);
+    }
+
+    // twk with arguments given as bytes, which need not be UTF-8. QProcess would encode text
+    // arguments as UTF-8, so the bytes travel as octal escapes in the environment and a shell
+    // turns them back into arguments.
+    Run twkBytes(const QList<QByteArray>& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        QByteArray positional;
+        for (qsizetype i = 0; i < args.size(); ++i)
+            positional += " \"$(printf '%b' \"$TWK_ARG" + QByteArray::number(i) + "\")\"";
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            QByteArray escaped;
+            for (const char c : args[i])
+                escaped += "\\0" + QByteArray::number(static_cast<unsigned char>(c), 8);
+            env.insert(QStringLiteral("TWK_ARG%1").arg(i), QString::fromLatin1(escaped));
+        }
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\"") + QString::fromLatin1(positional),
+                 binDir + QStringLiteral("/twk")});
+        if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
+            return {};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+                QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    QStringList filesIn(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
     QString file(const QString& name) const { return m_files.filePath(name); }
@@ -106,7 +139,24 @@ private slots:
             << QStringList{"Create_File", "a.url"} << 2 << "FileName URLtxt";
         QTest::newRow("bad root") << QStringList{"GetKeyValue", "HKEY_NOWHERE", "k", "v"} << 2
                                   << "not a registry root";
-        QTest::newRow("no method") << QStringList{} << 2 << "";
+        QTest::newRow("no method") << QStringList{} << 2 << "twk: no method given";
+        QTest::newRow("extra argument")
+            << QStringList{"GetKeyValue", "HKLM", "KEY", "VALUE", "EXTRA"} << 2
+            << "twk: GetKeyValue takes 3 arguments (KeyRoot KeyName SubKeyRef), 4 given";
+        QTest::newRow("argument to a method without")
+            << QStringList{"main", "x"} << 2 << "twk: Main takes no arguments, 1 given";
+        QTest::newRow("too many for a play list")
+            << QStringList{"Create_RAList", "a", "1", "2", "3", "4", "5", "6", "7"} << 2
+            << "Create_RAList takes 7 arguments (FileName URL1 URL2 URL3 URL4 URL5 URL6), 8 given";
+        QTest::newRow("batch with an argument")
+            << QStringList{"--batch", "extra"} << 2
+            << "twk: --batch takes no arguments, but \"extra\" was given";
+        QTest::newRow("help with an argument")
+            << QStringList{"--help", "Main"} << 2 << "--help takes no arguments";
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 2 << "unknown option \"--bogus\"";
+        QTest::newRow("escape in a method name")
+            << QStringList{"\x1b[2J"} << 2 << "unknown method \"\\x1b[2J\"";
     }
 
     void failuresAreReported() {
@@ -116,6 +166,138 @@ private slots:
         const Run r = twk(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QChar(0x1b)), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+
+    // A name or text that is not UTF-8 is refused, from the command line and from a batch:
+    // no file appears under another name and an existing one is left alone.
+    void undecodableBytesAreRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name") << QByteArray("\xff\xfe.url") << QByteArray("http://x")
+                              << "/\\xff\\xfe.url\" is not valid UTF-8";
+        QTest::newRow("text") << QByteArray("good.url") << QByteArray("http://\xe9t\xe9")
+                              << "argument 2 (URLtxt) \"http://\\xe9t\\xe9\" is not valid UTF-8";
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80.url") << QByteArray("x")
+                                   << "/\\xed\\xa0\\x80.url\" is not valid UTF-8";
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf.url") << QByteArray("x")
+                                        << "/a\\xc0\\xaf.url\" is not valid UTF-8";
+    }
+
+    void undecodableBytesAreRefused() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        // What a decoder that replaces bad bytes would have written to.
+        const QString replaced = dir.filePath(QString::fromUtf8(name));
+        QVERIFY(writeBytes(replaced, "keep"));
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+
+        Run r = twkBytes({"Create_File", path, text});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(shown), qPrintable(r.err));
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(replaced).fileName()});
+        QCOMPARE(readBytes(replaced), QByteArray("keep"));
+
+        r = twk({"--batch"}, "Create_File\t" + path + "\t" + text + "\n");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("twk: line 1: Create_File: ")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(shown), qPrintable(r.err));
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(replaced).fileName()});
+        QCOMPARE(readBytes(replaced), QByteArray("keep"));
+    }
+
+    // Valid UTF-8 beyond ASCII keeps its bytes in the name and in the file.
+    void utf8NamesAndTextsKeepTheirBytes() {
+        QTemporaryDir dir;
+        const QByteArray name = "caf\xc3\xa9 \xe2\x82\xac\xef\xbf\xbd.url";
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+        const Run r = twkBytes({"Create_File", path, "http://h/\xc3\xa9"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readBytes(QFile::decodeName(path)),
+                 QByteArray("[InternetShortcut]\r\nURL=http://h/\xc3\xa9\r\n"));
+        QCOMPARE(filesIn(dir.path()).size(), 1);
+    }
+
+    // What a batch line holds is echoed with its control characters escaped, and a NUL in a
+    // name is refused before the call (it would have cut the name short).
+    void batchEchoesControlCharactersEscaped() {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray input = "\x1b]0;owned\x07"
+                                 "Bogus\tx\n"
+                                 "Create_File\t" +
+                                 folder + "/n" + QByteArray(1, '\0') +
+                                 "ul.url\tx\n"
+                                 "Create_File\t/nonexistent-folder/\x1b[31m\xc2\x9b.url\tx\n";
+        const Run r = twk({"--batch"}, input);
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("twk: line 1: unknown method "
+                                                    "\"\\x1b]0;owned\\x07Bogus\"")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(QStringLiteral("/n\\x00ul.url\" holds a NUL byte")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("twk: line 3: Create_File failed: ")),
+                 qPrintable(lines[2]));
+        QVERIFY2(lines[2].contains(QStringLiteral("/nonexistent-folder/\\x1b[31m\\u009b.url")),
+                 qPrintable(lines[2]));
+        for (const QChar c : r.err)
+            QVERIFY2(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f &&
+                                    !(c.unicode() >= 0x80 && c.unicode() <= 0x9f)),
+                     qPrintable(r.err));
+        QCOMPARE(filesIn(dir.path()), QStringList());
+    }
+
+    // Lines of up to 1 MiB are calls; a longer one is skipped with an error and the batch goes
+    // on after its end.
+    void batchLinesAreCappedAtOneMebibyte() {
+        QTemporaryDir dir;
+        const QByteArray head = "Create_File\t" + QFile::encodeName(dir.filePath("max.url")) + "\t";
+        const QByteArray longest = head + QByteArray(1024 * 1024 - head.size(), 'a');
+        const QByteArray over = QByteArray(1024 * 1024 + 1, 'b');
+        const QByteArray after =
+            "Create_File\t" + QFile::encodeName(dir.filePath("after.url")) + "\thttp://after\r\n";
+        const Run r = twk({"--batch"}, longest + "\n" + over + "\n" + after);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("twk: line 2: longer than 1048576 bytes; skipped\n"));
+        QCOMPARE(readBytes(dir.filePath("max.url")).size(),
+                 qsizetype(18 + 2 + 4 + 1024 * 1024 - head.size() + 2));
+        QCOMPARE(readBytes(dir.filePath("after.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://after\r\n"));
+    }
+
+    // An endless line (no line end ever) under a limit on memory ends with an error, not with
+    // memory growing until the limit takes the process down.
+    void endlessLineEndsWithAnError() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QStringLiteral("/dev/zero"));
+#if !defined(__SANITIZE_ADDRESS__) // the address sanitizer reserves far more than any limit
+        p.setChildProcessModifier([] {
+            const rlim_t limit = 256ul * 1024 * 1024;
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_AS, &r);
+        });
+#endif
+        p.start(binDir + QStringLiteral("/twk"), {QStringLiteral("--batch")});
+        QVERIFY(p.waitForStarted(10000));
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("twk --batch < /dev/zero did not end");
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("twk: line 1: no end of line within ")),
+                 qPrintable(err));
     }
 
     void getKeyValuePrintsTruthThenText() {

@@ -1,0 +1,114 @@
+// The library in a host program that has no Qt application object: it makes its own for as
+// long as it needs one, says on stderr what it cannot show, and never takes the host down.
+
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct Run {
+    int exitCode = -1; // -2: crashed or aborted
+    QString out;
+    QString err;
+};
+
+const QString unavailable = QStringLiteral("System Information Is Unavailable At This Time");
+
+} // namespace
+
+class AnyHostTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_registry; // empty hives: the tool is never found
+
+    Run host(const QStringList& extra, const QMap<QString, QString>& set,
+             const QStringList& unset = {}, const QString& wrapper = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        // For a build with the address sanitizer: what the system's D-Bus library keeps.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" TWK_TEST_SOURCE_DIR "/lsan.supp"));
+        for (auto it = set.begin(); it != set.end(); ++it)
+            env.insert(it.key(), it.value());
+        for (const QString& name : unset)
+            env.remove(name);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        const QString program = QStringLiteral(TWK_TEST_BIN_DIR "/host_without_app");
+        QStringList args = QStringList{builtLibrary()} + extra;
+        if (wrapper.isEmpty()) {
+            p.start(program, args);
+        } else {
+            args.prepend(program);
+            args = QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                               QStringLiteral("-screen 0 1024x768x24 -noreset")} +
+                   args;
+            p.start(wrapper, args);
+        }
+        if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+                QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_registry.isValid()); }
+
+    // Offscreen nobody could answer a box: the message goes to stderr and the call fails, the
+    // library's application object is gone after each call, and the host may then make its own.
+    void offscreenSaysOnStderrAndLeavesNoApplication() {
+        const Run r = host({QStringLiteral("--own-app-after")},
+                           {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("StartSysInfo failed\napplication gone\n"
+                                       "by name failed: %1 (no message box can be shown in this "
+                                       "program)\napplication gone\nown application offscreen 0\n")
+                            .arg(unavailable));
+        const QString said = QStringLiteral("Tarnwick DLL: %1 (the \"offscreen\" platform shows no "
+                                            "windows)")
+                                 .arg(unavailable);
+        QCOMPARE(r.err.count(said), 2);
+    }
+
+    // A display that cannot be opened is no abort (Qt would otherwise end the host in qFatal).
+    void noDisplayIsNoAbort() {
+        const Run r = host({}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+                           {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("StartSysInfo failed\napplication gone\n")),
+                 qPrintable(r.out));
+        QVERIFY2(
+            r.err.contains(
+                QStringLiteral("Tarnwick DLL: %1 (no display could be opened)").arg(unavailable)),
+            qPrintable(r.err));
+    }
+
+    // On a real display the box is shown on the library's own application object, answered,
+    // and the object is gone again before the call returns; twice in a row, then the host's own.
+    void realDisplayShowsTheBox() {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfbRun.isEmpty())
+            QSKIP("xvfb-run is not installed");
+        const Run r = host({QStringLiteral("--answer-boxes"), QStringLiteral("--own-app-after")},
+                           {}, {QStringLiteral("QT_QPA_PLATFORM")}, xvfbRun);
+        QCOMPARE(r.exitCode, 0);
+        const QString box = QStringLiteral("box: Tarnwick DLL: %1\n").arg(unavailable);
+        QCOMPARE(r.out,
+                 box + QStringLiteral("StartSysInfo ok\napplication gone\n") + box +
+                     QStringLiteral("by name ok\napplication gone\nown application xcb 0\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(AnyHostTest)
+#include "tst_anyhost.moc"
