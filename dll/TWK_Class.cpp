@@ -157,8 +157,8 @@ QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
             .arg(QLatin1String(sysinfo::unavailableMessage));
     case DISPID_TWK_Show_Help:
         if (hr == help::NoWindowSystem)
-            return QStringLiteral("The help windows need the calling program's window system, "
-                                  "and it has none on this thread");
+            return QStringLiteral("The help windows cannot be shown in this program: it has no "
+                                  "window system on this thread, or no display could be opened");
         break;
     default:
         break;

@@ -1,18 +1,21 @@
 #include "Help.h"
 
+#include "GuiHost.h"
 #include "forms/FormInstance.h"
 #include "frmHelp.h"
-
-#include <QApplication>
-#include <QThread>
 
 namespace twk::help {
 
 HRESULT showIndex() {
-    // Widgets need the caller's QApplication, on the thread that made it.
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
+    // In a host with its own widget application the windows join its event loop and this
+    // returns at once; in a host without one the scope runs them until the user closes them.
+    gui::ApplicationScope application;
+    if (!application.windowsAllowed()) {
+        gui::reportOnStderr(QStringLiteral("Tarnwick Help"),
+                            QStringLiteral("The help windows cannot be shown."),
+                            application.reason());
         return NoWindowSystem;
+    }
     forms::FormInstance<frmHelp>::show();
     return S_OK;
 }

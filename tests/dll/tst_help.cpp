@@ -597,13 +597,19 @@ private slots:
         ClearExcepInfo(&info);
     }
 
+    // A host without a Qt application object on a platform nobody sees (offscreen here): the
+    // library makes its own application, finds no screen, says so on stderr and fails, without
+    // aborting the host.
     void showHelpWithoutAnApplicationFails() {
         QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--show-help-without-application")});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("8000FFFF"));
+        const QByteArray said = child.readAllStandardError();
+        QVERIFY2(said.contains("Tarnwick Help: The help windows cannot be shown."), said);
     }
 };
 
