@@ -8,6 +8,7 @@
 
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
+#include "fileio/SafeWrite.h"
 #include "forms/Modal.h"
 #include "registry/Registry.h"
 
@@ -17,10 +18,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -244,9 +248,45 @@ private:
     com::Ptr<IDispatch> m_object;
 };
 
+// Whether more input can be read without waiting: while it can, writes keep joining the group.
+bool moreInputReady() {
+    if (std::cin.rdbuf()->in_avail() > 0)
+        return true;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0;
+}
+
+bool writesAFile(const QString& method) {
+    return method.compare(QLatin1String("Create_File"), Qt::CaseInsensitive) == 0 ||
+           method.compare(QLatin1String("Create_RAList"), Qt::CaseInsensitive) == 0;
+}
+
+// The link files of many lines are written as one group: the disk is synced once for all of
+// them, and each line's file is on disk before its failure or success is final. A group ends
+// before any other call, when input would have to be waited for, after a few thousand files
+// (the results are kept until then), and at the end.
 int runBatch(Caller& caller) {
     std::ios::sync_with_stdio(false);
     int status = 0;
+    twk::WriteGroup group;
+    struct Write {
+        long line;
+        QString method;
+        bool reported; // the call failed at once and said so
+    };
+    std::vector<Write> writes; // one a write of the group, in its order
+    auto finishGroup = [&] {
+        const std::vector<twk::WriteGroup::Result> results = group.commit();
+        for (std::size_t i = 0; i < results.size() && i < writes.size(); ++i) {
+            if (results[i].error == 0 || writes[i].reported)
+                continue;
+            std::fprintf(stderr, "twk: line %ld: %s failed: %s\n", writes[i].line,
+                         writes[i].method.toLocal8Bit().constData(),
+                         std::strerror(results[i].error));
+            status = 1;
+        }
+        writes.clear();
+    };
     std::string line;
     for (long number = 1; std::getline(std::cin, line); ++number) {
         if (!line.empty() && line.back() == '\r')
@@ -254,9 +294,18 @@ int runBatch(Caller& caller) {
         if (line.empty())
             continue;
         const QStringList fields = QString::fromLocal8Bit(line).split(QLatin1Char('\t'));
-        if (caller.call(fields, QStringLiteral("line %1: ").arg(number)) != 0)
+        const bool grouped = writesAFile(fields.first());
+        if (!grouped)
+            finishGroup();
+        const int rc = caller.call(fields, QStringLiteral("line %1: ").arg(number));
+        if (rc != 0)
             status = 1;
+        while (writes.size() < group.size())
+            writes.push_back({number, fields.first(), rc != 0});
+        if (!grouped || writes.size() >= 4096 || !moreInputReady())
+            finishGroup();
     }
+    finishGroup();
     caller.waitForWindows();
     return status;
 }

@@ -101,7 +101,7 @@ int save(LoadedHive& hive, const QString& rootName) {
     const QByteArray bytes = formatHive(hive.root, rootName);
     int err = makeFolders(QFileInfo(hive.path).absolutePath());
     if (!err)
-        err = twk::writeFileSafely(hive.path, bytes);
+        err = twk::writeFileSafely(hive.path, bytes, twk::GroupUse::Never);
     if (err) {
         hive.loaded = false;
         return err;
