@@ -445,8 +445,9 @@ void RegistryAccessTest::failedWriteKeepsNothing() {
     if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         QSKIP("making a device node needs root");
     QVERIFY(QFile::link(full, userHive()));
-    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
-             ERROR_REGISTRY_IO_FAILED);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_DISK_FULL);
+    QVERIFY2(registry::lastFailure().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(registry::lastFailure()));
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND);
     QVERIFY(QFileInfo(userHive()).isSymLink());
 }
