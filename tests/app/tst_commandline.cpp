@@ -268,7 +268,7 @@ void CommandLineTest::helpFromTheProgram() {
         QVERIFY2(out.contains(QLatin1String(expected)), expected);
     // --help-all adds the toolkit's own options.
     QCOMPARE(out.contains("-platform <platformName"), all);
-    QCOMPARE(out.contains("-style"), all);
+    QCOMPARE(out.contains("--reverse"), all);
 }
 
 void CommandLineTest::mistakesFromTheProgram_data() {
