@@ -141,7 +141,10 @@ void frmOpening::openExistingLink() {
     // A failed reading keeps the wizard open for another choice or Cancel; no message.
     if (!completed)
         return;
-    forms::FormInstance<MainForm>::show();
+    // Shown where it is not yet; one already on screen is not raised over a play list editor
+    // that the reading has just opened.
+    if (MainForm* main = MainForm::loaded(); !main || !main->isVisible())
+        forms::FormInstance<MainForm>::show();
     MainForm::setMainEnabled(true);
     close();
 }

@@ -520,8 +520,10 @@ void OpeningTest::openReadings() {
     QCOMPARE(m_main->windowTitle(), caption);
     QCOMPARE(editor != nullptr, !rows.isEmpty());
     if (editor) {
-        // Unlike File, Open, the main window is enabled behind the editor.
+        // Unlike File, Open, the main window is enabled behind the editor, which stays in
+        // front.
         QVERIFY(editor->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), editor);
         QCOMPARE(editor->windowTitle(),
                  QString("Tarnwick - RealAudio Link ( with Playing List ) Editor - ") + name);
         QStringList shown;
