@@ -11,6 +11,7 @@
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 #include "frmNew.h"
+#include "frmRAList.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -136,7 +137,7 @@ void frmOpening::openExistingLink() {
         MainForm* main = forms::FormInstance<MainForm>::load();
         const linkfile::Reading reading =
             linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle);
-        completed = linkfile::applyReading(*main, reading, startup::showPlayListEditor);
+        completed = linkfile::applyReading(*main, reading, &frmRAList::showPlayList);
     }
     // A failed reading keeps the wizard open for another choice or Cancel; no message.
     if (!completed)

@@ -125,6 +125,168 @@ def play_list_named_on_the_command_line(ctx):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def open_through_dialog(desk, path):
+    """Answers the program's open dialog (Qt's own) by typing the full path."""
+    dialog = desk.wait_window(r"Open|Open File")
+    desk.focus(dialog)
+    desk.key("ctrl+a")
+    desk.type(path)
+    desk.key("Return")
+    desk.wait_gone(r"Open|Open File")
+
+
+def wait_prompt(desk, main):
+    """The unsaved-work question: a second window titled "Tarnwick" beside the main window."""
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        others = [w for w in desk.windows(r"Tarnwick") if w != main]
+        if others:
+            return others[-1]
+        time.sleep(0.1)
+    raise AssertionError(f"no question appeared; visible: {desk.visible_titles()}")
+
+
+def answer_prompt(desk, main, keys):
+    prompt = wait_prompt(desk, main)
+    desk.focus(prompt)
+    desk.key(*keys)
+    return prompt
+
+
+@journey
+def exit_asks_and_no_ends(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("x")
+    ctx.desk.key("alt+f", "e")  # File, Exit by its access keys
+    prompt = wait_prompt(ctx.desk, main)
+    ctx.shot("prompt")
+    ctx.desk.focus(prompt)
+    ctx.desk.key("n")
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(os.listdir(app.files) == [], f"something was written: {os.listdir(app.files)}")
+
+
+@journey
+def close_box_cancel_then_yes_rewrites(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://old.example/")
+    ctx.desk.key("ctrl+s")
+    target = app.path("home.url")
+    save_through_dialog(ctx.desk, target)
+    main = ctx.desk.wait_window(r"Tarnwick - home\.url")
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://new.example/")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Escape"])
+    time.sleep(0.5)
+    expect(app.running(), "Cancel ended the program")
+    expect(ctx.desk.windows(r"Tarnwick - home\.url") == [main], "the main window went")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Return"])  # Yes is the default
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=http://new.example/\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def failed_save_keeps_the_program(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    os.makedirs(app.path("sub"))
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://old.example/")
+    ctx.desk.key("ctrl+s")
+    save_through_dialog(ctx.desk, app.path("sub/home.url"))
+    main = ctx.desk.wait_window(r"Tarnwick - home\.url")
+    os.remove(app.path("sub/home.url"))
+    os.rmdir(app.path("sub"))
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://typed.example/")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Return"])  # Yes: the write fails
+    failure = wait_prompt(ctx.desk, main)
+    ctx.shot("failed-write")
+    ctx.desk.focus(failure)
+    ctx.desk.key("Return")
+    time.sleep(0.5)
+    expect(app.running(), "the program ended although nothing was saved")
+    expect(not os.path.exists(app.path("sub")), "the missing folder was created")
+    # No: now it ends.
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["n"])
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def new_opens_the_wizard(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+n")
+    wizard = ctx.desk.wait_window(r"Create New Link Wizard")
+    ctx.shot("wizard")
+    expect(ctx.desk.title(main) == "Tarnwick", f"caption {ctx.desk.title(main)!r}")
+    ctx.desk.close_box(wizard)
+    ctx.desk.wait_gone(r"Create New Link Wizard")
+    ctx.desk.close_box(main)  # "http://" is no work: no question
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def play_list_opened_holds_the_main_window(ctx):
+    """File, Open of a play list opens the editor, which holds the main window disabled: its
+    close box does nothing until the editor is closed; then it ends the program."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    with open(app.path("list.ram"), "wb") as f:
+        f.write(b"http://a.example/1.rm\r\nhttp://a.example/2.rm\r\nhttp://a.example/3.rm\r\n")
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+o")
+    open_through_dialog(ctx.desk, app.path("list.ram"))
+    editor = ctx.desk.wait_window(
+        r"Tarnwick - RealAudio Link \( with Playing List \) Editor - list\.ram")
+    ctx.shot("play-list")
+    expect(ctx.desk.title(main) == "Tarnwick", f"caption {ctx.desk.title(main)!r}")
+    ctx.desk.close_box(main)
+    time.sleep(0.5)
+    expect(app.running(), "the disabled main window's close box ended the program")
+    ctx.desk.close_box(editor)
+    ctx.desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+    # The main window's text is the saved one behind the marker: ending asks nothing.
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def play_list_from_the_startup_wizard_then_close_box_ends_all(ctx):
+    """The startup wizard opens a play list and leaves the main window enabled behind the
+    editor; the main window's close box then ends everything, the editor with its rows too,
+    without a question."""
+    app = ctx.start(settings={"Show Tips at Startup": "0"})
+    with open(app.path("list.ram"), "wb") as f:
+        f.write(b"http://a.example/1.rm\r\nhttp://a.example/2.rm\r\n")
+    wizard = ctx.desk.wait_window(r"Starting Tarnwick\.\.\.")
+    ctx.desk.focus(wizard)
+    ctx.desk.key("Down")  # "To Open an Exist Link"
+    ctx.desk.key("Return")
+    open_through_dialog(ctx.desk, app.path("list.ram"))
+    ctx.desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor - list\.ram")
+    ctx.desk.wait_gone(r"Starting Tarnwick\.\.\.")
+    main = ctx.desk.wait_window(r"Tarnwick")
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(not ctx.desk.windows(r"Tarnwick.*"), f"windows left: {ctx.desk.visible_titles()}")
+
+
 class Context:
     def __init__(self, desk, bin_dir, shots):
         self.desk = desk
