@@ -6,11 +6,11 @@
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "OpenLink.h"
+#include "Preferences.h"
 #include "UnsavedWork.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 #include "frmNew.h"
@@ -27,11 +27,6 @@
 #include <limits>
 
 namespace {
-
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                  const QKeySequence& shortcut = {}) {
@@ -184,8 +179,8 @@ void MainForm::buildMenus() {
 }
 
 void MainForm::loadForm() {
-    const QString showTips = forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, "1");
-    const QString showOpening = forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, "1");
+    const QString showTips = prefs::get(prefs::ShowTips, "1");
+    const QString showOpening = prefs::get(prefs::ShowOpening, "1");
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
@@ -247,11 +242,11 @@ void MainForm::replaceLinkText(const QString& text) {
 }
 
 void MainForm::toggleShowTips(bool ticked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowTipsKey, storedTruth(ticked));
+    prefs::save(prefs::ShowTips, storedTruth(ticked));
 }
 
 void MainForm::toggleStartupWizard(bool ticked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowOpeningKey, storedTruth(ticked));
+    prefs::save(prefs::ShowOpening, storedTruth(ticked));
 }
 
 void MainForm::save() {

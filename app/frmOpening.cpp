@@ -3,11 +3,11 @@
 #include "LinkReader.h"
 #include "MainForm.h"
 #include "OpenLink.h"
+#include "Preferences.h"
 #include "StartupFile.h"
 #include "WizardRows.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 #include "frmNew.h"
@@ -18,14 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
-
-} // namespace
 
 const QString frmOpening::Filter = QStringLiteral(
     "Internet Link ( *.url, )|*.url|RealPlayer Link ( *.ram )| *.ram|All Files ( *.* )|*.*");
@@ -106,8 +98,7 @@ void frmOpening::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOpening::chkStartup_Click(bool checked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowOpeningKey,
-                       checked ? QStringLiteral("1") : QStringLiteral("0"));
+    prefs::save(prefs::ShowOpening, checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmOpening::cmdOK_Click() {
