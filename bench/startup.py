@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Cold start to the first window shown, and the memory then: tarnwick against a minimal Qt
 Widgets program, alternated run by run on one X display (DISPLAY).
 
@@ -19,12 +19,12 @@ import time
 from Xlib import X, display
 
 
-def watch(cmd, env):
-    d = display.Display()
-    root = d.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+def watch(d, cmd, env):
+    """One run. `d` stays open across runs: the server resets when its last client leaves."""
     pid_atom = d.intern_atom("_NET_WM_PID")
     d.sync()
+    while d.pending_events():  # what the last run left behind
+        d.next_event()
     start = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -53,20 +53,21 @@ def watch(cmd, env):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
-        d.close()
 
 
 def main():
     runs, tarnwick, minimal = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     env = dict(os.environ)
+    d = display.Display()
+    d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
     results = {"tarnwick": [], "minimal": []}
     programs = [("tarnwick", tarnwick), ("minimal", minimal)]
     for name, path in programs:  # one unmeasured run each: the cold disk is not what is measured
-        watch([path], env)
+        watch(d, [path], env)
     for i in range(runs):
         order = programs if i % 2 == 0 else list(reversed(programs))
         for name, path in order:
-            ms, rss, dll = watch([path], env)
+            ms, rss, dll = watch(d, [path], env)
             results[name].append((ms, rss, dll))
             print(f"run {i + 1:2d} {name:8s} {ms:7.1f} ms  RSS {rss:6d} KiB"
                   + ("  libTWK_DLL.so mapped" if dll else ""), flush=True)
