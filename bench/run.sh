@@ -9,6 +9,7 @@ export TWK_REGISTRY_DIR="$work/registry"
 
 "$build/bench/bench_component" --benchmark_min_time=0.5
 TWK_BENCH_DIR=/dev/shm "$build/bench/bench_component" --benchmark_min_time=0.5 --benchmark_filter=Create
+"$build/bench/bench_reading" --benchmark_min_time=0.3
 "$build/bench/bench_batch" --benchmark_min_time=2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 # Ten thousand link files through one twk process.
