@@ -49,6 +49,7 @@ const QString TypedLink = QStringLiteral("http://typed.example/page");
 // Set in the copy of this binary that runs a case as nobody: the case's folder, prepared.
 constexpr const char* CaseFolderVariable = "TWK_WRITEFAILURES_FOLDER";
 constexpr const char* FullFolderVariable = "TWK_WRITEFAILURES_FULL";
+constexpr const char* LibraryVariable = "TWK_WRITEFAILURES_LIBRARY";
 
 QString reasonOf(Kind kind) {
     switch (kind) {
@@ -170,6 +171,8 @@ private slots:
 private:
     void runInProcess(Kind kind, Action action, const QString& folder);
     void runAsNobody(Kind kind, const QString& folder);
+    bool nobodyMayRun(const QString& program) const;
+    void copyForNobody();
     bool mountFullFileSystem(uid_t uid, gid_t gid);
 
     AppWindows m_app;
@@ -177,6 +180,8 @@ private:
     Nobody m_nobody;
     bool m_delegate = false; // root here: each case runs as nobody
     QString m_delegateSkip;
+    QString m_self;    // the binary nobody runs: this one, or a copy nobody can reach
+    QString m_library; // the component library of that copy, where it is one
     std::unique_ptr<QTemporaryDir> m_stage;
     QString m_fullFolder; // the full file system, or empty where none could be made
     bool m_mounted = false;
@@ -192,17 +197,20 @@ void WriteFailuresTest::initTestCase() {
         m_stage = std::make_unique<QTemporaryDir>();
         QVERIFY(m_stage->isValid());
         if (m_nobody.usable) {
-            // nobody must reach this binary, the libraries beside it and the cases' folders.
-            QProcess probe;
-            probe.start(m_nobody.runuser, {"-u", "nobody", "--", "/usr/bin/test", "-x",
-                                           QCoreApplication::applicationFilePath()});
-            if (probe.waitForFinished(10000) && probe.exitCode() == 0) {
+            m_self = QCoreApplication::applicationFilePath();
+            // nobody must reach this binary and the libraries beside it. Where the build lies
+            // in a folder nobody may not enter (root's home, say), a copy goes where it can:
+            // the binary finds its libraries beside it or in ../bin, the component library is
+            // named to the copy.
+            if (!nobodyMayRun(m_self) || qEnvironmentVariableIsSet("TWK_WRITEFAILURES_COPY"))
+                copyForNobody();
+            if (nobodyMayRun(m_self)) {
                 m_delegate = true;
                 QVERIFY(setMode(m_stage->path(), 0755));
             } else {
                 m_delegateSkip =
-                    QStringLiteral("running as root, the cases run as nobody, who cannot reach "
-                                   "%1 (make its folders traversable: chmod o+x)")
+                    QStringLiteral("running as root, the cases run as nobody, who cannot run "
+                                   "%1 nor a copy of it")
                         .arg(QCoreApplication::applicationFilePath());
             }
         }
@@ -211,6 +219,37 @@ void WriteFailuresTest::initTestCase() {
     }
     if (!m_delegate)
         QVERIFY(m_app.setUp());
+    if (const QString library = qEnvironmentVariable(LibraryVariable); !library.isEmpty()) {
+        com::clearManifest();
+        com::addManifestEntry(CLSID_TWK_Class, library);
+    }
+}
+
+bool WriteFailuresTest::nobodyMayRun(const QString& program) const {
+    QProcess probe;
+    probe.start(m_nobody.runuser, {"-u", "nobody", "--", "/usr/bin/test", "-x", program});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+}
+
+void WriteFailuresTest::copyForNobody() {
+    const QString copy = m_stage->filePath(QStringLiteral("copy"));
+    if (!QDir().mkpath(copy + QStringLiteral("/tests")) ||
+        !QDir().mkpath(copy + QStringLiteral("/bin")))
+        return;
+    const QString self = copy + QStringLiteral("/tests/") +
+                         QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), self))
+        return;
+    const QDir bin(QStringLiteral(TWK_BIN_DIR));
+    for (const QString& library : bin.entryList({QStringLiteral("*.so*")}, QDir::Files))
+        if (!QFile::copy(bin.filePath(library), copy + QStringLiteral("/bin/") + library))
+            return;
+    for (const QString& folder :
+         {m_stage->path(), copy, copy + QStringLiteral("/tests"), copy + QStringLiteral("/bin")})
+        setMode(folder, 0755);
+    m_self = self;
+    m_library = copy + QStringLiteral("/bin/") + QFileInfo(testsupport::builtLibrary()).fileName();
 }
 
 bool WriteFailuresTest::mountFullFileSystem(uid_t uid, gid_t gid) {
@@ -309,13 +348,13 @@ void WriteFailuresTest::runAsNobody(Kind kind, const QString& folder) {
 
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString self = QCoreApplication::applicationFilePath();
     const QString row = QStringLiteral("failures:") + QString::fromUtf8(QTest::currentDataTag());
     child.start(m_nobody.runuser,
                 {"-u", "nobody", "--", "/usr/bin/env", "-u", "TWK_REGISTRY_DIR", "-u",
                  "XDG_CONFIG_HOME", "HOME=" + folder, "QT_QPA_PLATFORM=offscreen",
                  QString::fromLatin1(CaseFolderVariable) + '=' + folder,
-                 QString::fromLatin1(FullFolderVariable) + '=' + m_fullFolder, self, row});
+                 QString::fromLatin1(FullFolderVariable) + '=' + m_fullFolder,
+                 QString::fromLatin1(LibraryVariable) + '=' + m_library, m_self, row});
     QVERIFY(child.waitForStarted(10000));
     QVERIFY(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
