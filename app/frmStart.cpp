@@ -104,6 +104,13 @@ void frmStart::loadForm() {
 
 void frmStart::Timer_Timer() {
     Timer->stop();
+    if (startup::openNamedFile) {
+        forms::FormInstance<MainForm>::show();
+        m_closing = true;
+        close();
+        startup::openNamedFile();
+        return;
+    }
     const QString showTips =
         forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, QStringLiteral("1"));
     if (!forms::readsAsTrue(showTips)) {

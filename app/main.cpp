@@ -1,22 +1,80 @@
-// tarnwick: the link editor. It takes no command-line arguments.
-#include "MainForm.h"
+// tarnwick: the link editor. It starts with the splash; the splash's timer opens the rest.
+// Without arguments it asks nothing of the command line; a file named on it (as a desktop's
+// "Open With" does) is opened after the splash, and --help and --version answer on the terminal.
+#include "CommandLine.h"
+#include "StartupFile.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
 #include "forms/ProgramIcon.h"
+#include "frmStart.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+const QString Version = QStringLiteral(TWK_VERSION);
+
+int answerOnTerminal(const cmdline::Request& request) {
+    const bool failed = request.action == cmdline::Request::Action::Error;
+    std::fputs(request.output.toLocal8Bit().constData(), failed ? stderr : stdout);
+    return failed ? 1 : 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // --help, --version and mistakes are answered before any window, so that they work without
+    // a display. Where the toolkit's own options are given (-platform ...), the arguments are
+    // read again once the application object has taken those out; --help-all lists them, so it
+    // waits for that object too.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const cmdline::Request early = cmdline::parse(arguments, Version);
+        switch (early.action) {
+        case cmdline::Request::Action::Run:
+            break;
+        case cmdline::Request::Action::Help:
+            if (!early.allOptions) {
+                QCoreApplication terminal(argc, argv);
+                cmdline::showHelpAndExit();
+            }
+            break;
+        case cmdline::Request::Action::Version:
+            return answerOnTerminal(early);
+        case cmdline::Request::Action::Error:
+            if (!cmdline::mentionsToolkitOptions(arguments))
+                return answerOnTerminal(early);
+            break;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QApplication::setApplicationVersion(QStringLiteral(TWK_VERSION));
+    QApplication::setApplicationVersion(Version);
     QApplication::setWindowIcon(forms::programIcon());
+
+    const cmdline::Request request = cmdline::parse(QApplication::arguments(), Version);
+    switch (request.action) {
+    case cmdline::Request::Action::Run:
+        break;
+    case cmdline::Request::Action::Help:
+        cmdline::showHelpAndExit();
+    case cmdline::Request::Action::Version:
+    case cmdline::Request::Action::Error:
+        return answerOnTerminal(request);
+    }
 
     // The component library beside the program serves TWK_Class without registration; it is
     // loaded at the first component object, not now.
     com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
 
-    forms::FormInstance<MainForm>::show();
+    startup::prepare(request);
+
+    forms::FormInstance<frmStart>::show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@ trap 'rm -rf "$work"' EXIT
 export TWK_REGISTRY_DIR="$work/registry"
 
 "$build/bench/bench_component" --benchmark_min_time=0.2
+"$build/bench/bench_batch" --benchmark_min_time=2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 # Ten thousand link files through one twk process.
 for i in $(seq 1 10000); do

@@ -152,6 +152,31 @@ QStringList ownedKeys() {
     return keys;
 }
 
+// The keys above the library's own that registration makes where they are missing, deepest
+// first, relative to the hive. Left empty, they are removed again: an empty key holds
+// nothing anyone could miss.
+const char* const parentKeys[] = {"Software\\Classes\\CLSID", "Software\\Classes\\Interface",
+                                  "Software\\Classes\\TypeLib", "Software\\Classes", "Software"};
+
+LSTATUS removeEmptyParents() {
+    const HKEY hive = registry::classesRootHive();
+    for (const char* path : parentKeys) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExA(hive, path, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+            continue;
+        DWORD subKeys = 0;
+        DWORD values = 0;
+        const LSTATUS rc = RegQueryInfoKeyA(opened, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                            nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+        RegCloseKey(opened);
+        if (rc != ERROR_SUCCESS || subKeys != 0 || values != 0)
+            continue;
+        if (const LSTATUS deleted = RegDeleteTreeA(hive, path); deleted != ERROR_SUCCESS)
+            return deleted;
+    }
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 void objectCreated() {
@@ -192,22 +217,30 @@ TWK_EXPORT HRESULT DllCanUnloadNow() {
     return canUnload() ? S_OK : S_FALSE;
 }
 
+// Registration is one change of the hive: all of it is written, in one write, or none of it.
 TWK_EXPORT HRESULT DllRegisterServer() {
     const QString library = libraryPath();
     if (library.isEmpty())
         return SELFREG_E_CLASS;
+    registry::Transaction transaction(HKEY_CLASSES_ROOT);
+    if (transaction.status() != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(transaction.status());
     for (const Entry& e : registrationEntries(library))
-        if (setValue(e.keyPath, e.name, e.value) != ERROR_SUCCESS)
-            return SELFREG_E_CLASS;
-    return S_OK;
+        if (const LSTATUS rc = setValue(e.keyPath, e.name, e.value); rc != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(rc);
+    return HRESULT_FROM_WIN32(transaction.commit());
 }
 
 TWK_EXPORT HRESULT DllUnregisterServer() {
-    HRESULT result = S_OK;
+    registry::Transaction transaction(HKEY_CLASSES_ROOT);
+    if (transaction.status() != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(transaction.status());
     for (const QString& k : ownedKeys()) {
         const LSTATUS rc = RegDeleteTreeA(HKEY_CLASSES_ROOT, key(k).constData());
         if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
-            result = SELFREG_E_CLASS;
+            return HRESULT_FROM_WIN32(rc);
     }
-    return result;
+    if (const LSTATUS rc = removeEmptyParents(); rc != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(rc);
+    return HRESULT_FROM_WIN32(transaction.commit());
 }

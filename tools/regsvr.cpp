@@ -5,6 +5,7 @@
 // Calls the library's DllRegisterServer (or, with /u, DllUnregisterServer). The entries go to
 // the per-user registry hive, or with /machine to the machine hive.
 
+#include "component/ComRuntime.h"
 #include "component/ComTypes.h"
 #include "registry/Registry.h"
 
@@ -15,6 +16,29 @@
 #include <dlfcn.h>
 
 namespace {
+
+// Why a registration failed, in words: the registry's own account where it has one (it names
+// the hive file), else what the result code says.
+QString reasonOf(HRESULT hr, HKEY hive) {
+    const QString told = registry::lastFailure();
+    if (!told.isEmpty())
+        return told;
+    const QString file = registry::hiveFile(hive);
+    switch (WIN32_FROM_HRESULT(hr)) {
+    case ERROR_ACCESS_DENIED:
+        return QStringLiteral("the hive file %1 may not be written").arg(file);
+    case ERROR_DISK_FULL:
+        return QStringLiteral("the disk that holds %1 is full").arg(file);
+    case ERROR_REGISTRY_CORRUPT:
+        return QStringLiteral("the hive file %1 holds text that could not be written back as "
+                              "it is; it was left unchanged")
+            .arg(file);
+    case ERROR_REGISTRY_IO_FAILED:
+        return QStringLiteral("the hive file %1 could not be read or written").arg(file);
+    default:
+        return com::describe(hr);
+    }
+}
 
 void usage() {
     std::fprintf(stderr, "Usage: regsvr [/u] [/machine] LIBRARY\n"
@@ -64,11 +88,12 @@ int main(int argc, char** argv) {
                      qPrintable(path), entry);
         return 1;
     }
-    RegSetClassesRootHive(machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+    const HKEY hive = machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    RegSetClassesRootHive(hive);
     const HRESULT hr = function();
     if (FAILED(hr)) {
-        std::fprintf(stderr, "regsvr: %s in %s failed (0x%08X)\n", entry, qPrintable(path),
-                     static_cast<unsigned>(hr));
+        std::fprintf(stderr, "regsvr: %s in %s failed: %s (0x%08X)\n", entry, qPrintable(path),
+                     qPrintable(reasonOf(hr, hive)), static_cast<unsigned>(hr));
         return 1;
     }
     std::printf("%s in %s succeeded (%s hive).\n", entry, qPrintable(path),

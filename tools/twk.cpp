@@ -19,6 +19,7 @@
 
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
+#include "fileio/SafeWrite.h"
 #include "forms/Modal.h"
 #include "registry/Registry.h"
 
@@ -27,10 +28,15 @@
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -251,13 +257,13 @@ public:
     static constexpr std::size_t maxSkip = 64 * 1024 * 1024;
     enum class Result { Line, TooLong, NoLineEnd, End };
 
-    explicit LineReader(std::FILE* in) : m_in(in) {}
+    explicit LineReader(int fd) : m_fd(fd) {}
 
     // The next line, without its LF (or CR LF).
     Result next(QByteArray& line) {
         line.clear();
         int c = 0;
-        while ((c = getc_unlocked(m_in)) != EOF && c != '\n') {
+        while ((c = get()) != EOF && c != '\n') {
             if (static_cast<std::size_t>(line.size()) == maxLine)
                 return skipRest();
             line.append(static_cast<char>(c));
@@ -269,17 +275,48 @@ public:
         return Result::Line;
     }
 
+    // Whether another line can be read without waiting for the writer of the input.
+    bool moreReady() const {
+        if (m_next < m_end)
+            return true;
+        pollfd in{m_fd, POLLIN, 0};
+        return ::poll(&in, 1, 0) > 0;
+    }
+
 private:
+    int get() {
+        if (m_next == m_end && !refill())
+            return EOF;
+        return static_cast<unsigned char>(m_buffer[m_next++]);
+    }
+
+    bool refill() {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (got > 0) {
+                m_next = 0;
+                m_end = static_cast<std::size_t>(got);
+                return true;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+    }
+
     Result skipRest() {
         std::size_t skipped = 0;
         int c = 0;
-        while ((c = getc_unlocked(m_in)) != EOF && c != '\n')
+        while ((c = get()) != EOF && c != '\n')
             if (++skipped > maxSkip)
                 return Result::NoLineEnd;
         return Result::TooLong;
     }
 
-    std::FILE* m_in;
+    int m_fd;
+    std::array<char, 64 * 1024> m_buffer{};
+    std::size_t m_next = 0;
+    std::size_t m_end = 0;
 };
 
 // What the command line asks for.
@@ -485,9 +522,38 @@ private:
     com::Ptr<IDispatch> m_object;
 };
 
+bool writesAFile(const QString& method) {
+    return method.compare(QLatin1String("Create_File"), Qt::CaseInsensitive) == 0 ||
+           method.compare(QLatin1String("Create_RAList"), Qt::CaseInsensitive) == 0;
+}
+
+// The link files of many lines are written as one group: the disk is synced once for all of
+// them, and each line's file is on disk before its failure or success is final. A group ends
+// before any other call, when input would have to be waited for, after a few thousand files
+// (the results are kept until then), and at the end.
 int runBatch(Caller& caller) {
     int status = 0;
-    LineReader reader(stdin);
+    twk::WriteGroup group;
+    struct Write {
+        long line;
+        QString method;
+        bool reported; // the call failed at once and said so
+    };
+    std::vector<Write> writes; // one a write of the group, in its order
+    auto finishGroup = [&] {
+        const std::vector<twk::WriteGroup::Result> results = group.commit();
+        for (std::size_t i = 0; i < results.size() && i < writes.size(); ++i) {
+            if (results[i].error == 0 || writes[i].reported)
+                continue;
+            printError(QStringLiteral("line %1: ").arg(writes[i].line),
+                       QStringLiteral("%1 failed: %2")
+                           .arg(writes[i].method,
+                                QString::fromLocal8Bit(std::strerror(results[i].error))));
+            status = 1;
+        }
+        writes.clear();
+    };
+    LineReader reader(STDIN_FILENO);
     QByteArray line;
     for (long number = 1;; ++number) {
         const QString where = QStringLiteral("line %1: ").arg(number);
@@ -510,9 +576,18 @@ int runBatch(Caller& caller) {
         if (line.isEmpty())
             continue;
         const std::optional<QStringList> fields = checkedCall(line.split('\t'), where);
-        if (!fields || caller.call(*fields, where) != 0)
+        const bool grouped = fields && writesAFile(fields->first());
+        if (!grouped)
+            finishGroup();
+        const int rc = fields ? caller.call(*fields, where) : 1;
+        if (rc != 0)
             status = 1;
+        while (writes.size() < group.size())
+            writes.push_back({number, fields ? fields->first() : QString(), rc != 0});
+        if (!grouped || writes.size() >= 4096 || !reader.moreReady())
+            finishGroup();
     }
+    finishGroup();
     caller.waitForWindows();
     return status;
 }

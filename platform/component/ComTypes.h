@@ -113,6 +113,18 @@ inline constexpr std::uint32_t FACILITY_ERRNO = 0x7E;
 constexpr HRESULT HRESULT_FROM_ERRNO(int err) {
     return err == 0 ? S_OK : MAKE_HRESULT_FAILURE(FACILITY_ERRNO, static_cast<std::uint32_t>(err));
 }
+// A system error code (the registry functions' return values) as a result code.
+inline constexpr std::uint32_t FACILITY_WIN32 = 7;
+constexpr HRESULT HRESULT_FROM_WIN32(LONG code) {
+    return code <= 0 ? static_cast<HRESULT>(code)
+                     : MAKE_HRESULT_FAILURE(FACILITY_WIN32, static_cast<std::uint32_t>(code));
+}
+constexpr LONG WIN32_FROM_HRESULT(HRESULT hr) {
+    const auto u = static_cast<std::uint32_t>(hr);
+    return FAILED(hr) && ((u >> 16) & 0x7FFu) == FACILITY_WIN32 ? static_cast<LONG>(u & 0xFFFFu)
+                                                                : 0;
+}
+
 // The errno a failure carries, or 0 when it carries none.
 constexpr int ERRNO_FROM_HRESULT(HRESULT hr) {
     const auto u = static_cast<std::uint32_t>(hr);

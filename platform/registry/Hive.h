@@ -67,13 +67,51 @@ private:
     std::map<QString, std::unique_ptr<Key>> m_children; // by folded name
 };
 
-// Reads a hive file's bytes into the tree below `rootName` ("HKEY_CURRENT_USER" or
-// "HKEY_LOCAL_MACHINE"). Lines that cannot be understood are skipped; sections of another
-// root are ignored with their values.
-Key parseHive(const QByteArray& bytes, const QString& rootName);
+// Whether two trees hold the same keys and values, names spelled alike.
+bool sameTree(const Key& a, const Key& b);
 
-// The text of a "Windows Registry Editor Version 5.00" file holding `root`, in UTF-8.
-QByteArray formatHive(const Key& root, const QString& rootName);
+// A hive file as it was read, with the changes made to it since: what the store understood
+// is mirrored in a Key tree; everything else (comments, blank lines, lines it cannot parse,
+// sections of other roots) stays as it was found and is written back byte for byte, in the
+// file's own encoding (UTF-8 with or without a byte-order mark, UTF-16LE or BE with or without
+// one, or 8-bit text) and line endings.
+class HiveDocument {
+public:
+    HiveDocument();
+    ~HiveDocument();
+    HiveDocument(HiveDocument&&) noexcept;
+    HiveDocument& operator=(HiveDocument&&) noexcept;
+
+    // Reads a hive file's bytes; the keys and values of `rootName` ("HKEY_CURRENT_USER" or
+    // "HKEY_LOCAL_MACHINE") go into `root`. Lines that cannot be understood are kept but do
+    // not count; sections of another root are kept and ignored with their values.
+    static HiveDocument parse(const QByteArray& bytes, const QString& rootName, Key& root);
+
+    // Whether the file can be written back with everything it holds unchanged: its bytes
+    // decode and encode back to themselves.
+    bool writable() const;
+    // Whether a key or value name can be written into this file as it stands: one line, text
+    // the file's encoding holds, no lone surrogates.
+    bool canHold(QStringView name) const;
+
+    // Changes, each mirroring the same change to the tree; paths are spelled as in the tree
+    // and relative to the root.
+    void setValue(const QStringList& path, const Value& value);
+    void removeValue(const QStringList& path, const QString& name);
+    void ensureKey(const QStringList& path);
+    void removeTree(const QStringList& path);
+    void clearKey(const QStringList& path);
+    // Whether the file names `path` or a key below it in a section of its own.
+    bool namesKeyOrBelow(const QStringList& path) const;
+
+    // The file with the changes.
+    QByteArray bytes() const;
+
+    struct Data;
+
+private:
+    std::unique_ptr<Data> d;
+};
 
 // The text types are stored wide (UTF-16LE); these convert between that form and the 8-bit
 // text the A functions take and give. A trailing odd byte of wide data is dropped.

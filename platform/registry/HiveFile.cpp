@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace registry::detail {
 namespace {
@@ -29,7 +31,30 @@ bool statPath(const QString& path, struct stat& st) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// Creates the folders of `folder` that are missing; 0 or an errno.
+// The whole file; 0 or an errno.
+int readWhole(const QString& path, QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : 0;
+            ::close(fd);
+            return err;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+} // namespace
+
 int makeFolders(const QString& folder) {
     struct stat st {};
     if (statPath(folder, st))
@@ -44,8 +69,6 @@ int makeFolders(const QString& folder) {
         return errno;
     return 0;
 }
-
-} // namespace
 
 FileStamp stampOf(const QString& path) {
     struct stat st {};
@@ -69,63 +92,71 @@ bool isRecent(const FileStamp& stamp) {
 }
 
 void refresh(LoadedHive& hive, const QString& path, const QString& rootName) {
+    if (hive.pinned && hive.loaded && hive.path == path)
+        return;
     const FileStamp stamp = stampOf(path);
     const bool samePath = hive.loaded && hive.path == path;
     if (samePath && hive.stamp == stamp && !isRecent(stamp))
         return;
 
     QByteArray bytes;
-    bool unreadable = false;
+    int readError = 0;
     struct stat st {};
-    if (stamp.exists && statPath(path, st) && S_ISREG(st.st_mode)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        else
-            unreadable = true;
-    }
+    if (stamp.exists && statPath(path, st) && S_ISREG(st.st_mode))
+        readError = readWhole(path, bytes);
+    if (readError)
+        bytes.clear();
     QByteArray digest = digestOf(bytes);
-    if (samePath && digest == hive.digest && unreadable == hive.unreadable) {
+    if (samePath && digest == hive.digest && readError == hive.readError) {
         hive.stamp = stamp;
         return;
     }
     hive.path = path;
     hive.stamp = stamp;
     hive.digest = std::move(digest);
-    hive.unreadable = unreadable;
-    hive.root = parseHive(bytes, rootName);
+    hive.readError = readError;
+    hive.document = HiveDocument::parse(bytes, rootName, hive.root);
     hive.loaded = true;
 }
 
 int save(LoadedHive& hive, const QString& rootName) {
-    const QByteArray bytes = formatHive(hive.root, rootName);
-    int err = makeFolders(QFileInfo(hive.path).absolutePath());
+    const QByteArray bytes = hive.document.bytes();
+    // The written file must read back as exactly what is in memory; where the edits could not
+    // promise that, nothing is written.
+    Key check;
+    HiveDocument reread = HiveDocument::parse(bytes, rootName, check);
+    int err = 0;
+    if (!reread.writable() || !sameTree(check, hive.root))
+        err = cannotKeepEverything;
     if (!err)
-        err = twk::writeFileSafely(hive.path, bytes);
+        err = makeFolders(QFileInfo(hive.path).absolutePath());
+    if (!err)
+        err = twk::writeFileSafely(hive.path, bytes, twk::GroupUse::Never);
     if (err) {
         hive.loaded = false;
         return err;
     }
+    hive.document = std::move(reread); // the edits are now the file's own lines
     hive.stamp = stampOf(hive.path);
     hive.digest = digestOf(bytes);
     return 0;
 }
 
-bool userMayWrite(const QString& path) {
+bool rootMayWrite(const QString& path) {
+    if (::geteuid() != 0)
+        return true;
     struct stat st {};
     if (statPath(path, st))
         return !S_ISDIR(st.st_mode) && (st.st_mode & anyWriteBit) != 0;
     if (errno != ENOENT)
-        return false;
+        return true; // the write will say what is wrong
     QString folder = QFileInfo(path).absolutePath();
     for (;;) {
         if (statPath(folder, st))
-            return S_ISDIR(st.st_mode) && (st.st_mode & anyWriteBit) != 0;
-        if (errno != ENOENT)
-            return false;
+            return !S_ISDIR(st.st_mode) || (st.st_mode & anyWriteBit) != 0;
         const QString parent = QFileInfo(folder).absolutePath();
-        if (parent == folder)
-            return false;
+        if (errno != ENOENT || parent == folder)
+            return true;
         folder = parent;
     }
 }

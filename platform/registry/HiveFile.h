@@ -35,21 +35,29 @@ struct LoadedHive {
     FileStamp stamp;
     QByteArray digest; // of the bytes last read or written
     bool loaded = false;
-    bool unreadable = false; // exists but could not be read: never overwrite it
+    bool pinned = false; // the file is locked for a change: what is in memory is current
+    int readError = 0;   // exists but could not be read (an errno): never overwrite it
     Key root;
+    HiveDocument document;
 };
 
 // Brings `hive` up to date with the file at `path` (re-reading it only if it changed).
 // A missing or non-regular file reads as an empty hive.
 void refresh(LoadedHive& hive, const QString& path, const QString& rootName);
 
-// Writes `hive` to its file. Returns 0 or an errno; on failure the cache is dropped, so the
-// next call reads what the file really holds.
+// A change that would lose something the file holds: nothing is written.
+inline constexpr int cannotKeepEverything = -1;
+
+// Writes `hive` to its file. Returns 0, an errno or cannotKeepEverything; on failure the cache
+// is dropped, so the next call reads what the file really holds.
 int save(LoadedHive& hive, const QString& rootName);
 
-// Whether the user may write the hive file at `path`, judged by permission bits so that root
-// is treated as any user: an existing file needs a write bit, a missing one a write bit on
-// the nearest folder that exists.
-bool userMayWrite(const QString& path);
+// Creates the folders of `folder` that are missing; 0 or an errno.
+int makeFolders(const QString& folder);
+
+// Whether root may write the hive file at `path`: root passes every permission check, so a
+// file or folder without any write bit, which stops every other user, stops it too. For
+// everyone else the platform decides when the file is written.
+bool rootMayWrite(const QString& path);
 
 } // namespace registry::detail

@@ -11,10 +11,16 @@
 //   "Expandable"=hex(2):25,00,41,00,25,00,00,00
 //
 // "[-KEY]" deletes a key, "Name"=- a value; ';' starts a comment. The reader is forgiving:
-// anything it cannot understand is one skipped line, never a reason to lose the rest.
+// anything it cannot understand is one skipped line, never a reason to lose the rest. And it
+// is faithful: what it skips stays in the file, and a change rewrites only the lines of the
+// values and keys it touches.
 #include "Hive.h"
 
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <optional>
+#include <vector>
 
 namespace registry::detail {
 namespace {
@@ -25,30 +31,126 @@ constexpr QStringView header4 = u"REGEDIT4";
 // In a REGEDIT4 file the text types' hex data is 8-bit text; in version 5 it is UTF-16LE.
 enum class Version { Four, Five };
 
-QString decodeFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    // The platform's own editor saves UTF-16LE; reading it costs nothing.
-    if (bytes.startsWith("\xFF\xFE"))
-        return fromUtf16Le(QByteArrayView(bytes).sliced(2));
-    return QString::fromUtf8(bytes);
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16LeBom, Utf16Be, Utf16BeBom, Latin1 };
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
+    if (!bigEndian)
+        return fromUtf16Le(bytes);
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) |
+                                             static_cast<unsigned char>(bytes[2 * i + 1])));
+    return text;
 }
 
+QByteArray toUtf16(QStringView text, bool bigEndian) {
+    QByteArray bytes = toUtf16Le(text);
+    if (bigEndian)
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+// A file without a byte-order mark is UTF-16 when its first characters are ASCII with a zero
+// byte beside each ("W\0i\0n\0" or "\0W\0i\0n"), as the header line makes them.
+bool looksUtf16(QByteArrayView bytes, bool bigEndian) {
+    if (bytes.size() < 8)
+        return false;
+    for (int i = 0; i < 8; i += 2) {
+        const char ascii = bigEndian ? bytes[i + 1] : bytes[i];
+        const char zero = bigEndian ? bytes[i] : bytes[i + 1];
+        if (zero != 0 || ascii == 0 || (static_cast<unsigned char>(ascii) & 0x80))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+struct Decoded {
+    Encoding encoding = Encoding::Utf8;
+    QString text;
+};
+
+// Every encoding a .reg file comes in. Bytes that are not UTF-8 are the 8-bit text of a
+// Windows code page; Latin-1 reads every such byte as one character and writes it back as
+// the same byte.
+Decoded decodeFile(const QByteArray& bytes) {
+    const QByteArrayView all(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        if (std::optional<QString> text = strictUtf8(all.sliced(3)))
+            return {Encoding::Utf8Bom, std::move(*text)};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Encoding::Utf16LeBom, fromUtf16(all.sliced(2), false)};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Encoding::Utf16BeBom, fromUtf16(all.sliced(2), true)};
+    if (looksUtf16(all, false))
+        return {Encoding::Utf16Le, fromUtf16(all, false)};
+    if (looksUtf16(all, true))
+        return {Encoding::Utf16Be, fromUtf16(all, true)};
+    if (std::optional<QString> text = strictUtf8(all))
+        return {Encoding::Utf8, std::move(*text)};
+    return {Encoding::Latin1, QString::fromLatin1(bytes)};
+}
+
+QByteArray encodeFile(Encoding encoding, QStringView text) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::Utf16Le:
+        return toUtf16(text, false);
+    case Encoding::Utf16LeBom:
+        return "\xFF\xFE" + toUtf16(text, false);
+    case Encoding::Utf16Be:
+        return toUtf16(text, true);
+    case Encoding::Utf16BeBom:
+        return "\xFE\xFF" + toUtf16(text, true);
+    case Encoding::Latin1:
+        return text.toLatin1();
+    }
+    return {};
+}
+
+// Whether `text` can go into a file of this encoding and come back as it was.
+bool encodes(Encoding encoding, QStringView text) {
+    if (encoding == Encoding::Latin1)
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    return text.isValidUtf16();
+}
+
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;    // without the line ending
+    qsizetype endLength = 0; // 0 (last line without one), 1 or 2
+};
+
 // Lines end at CR LF, LF or CR.
-QList<QStringView> splitLines(QStringView text) {
-    QList<QStringView> lines;
+std::vector<LineSpan> splitLines(QStringView text) {
+    std::vector<LineSpan> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        lines.push_back({start, i - start, crlf ? 2 : 1});
+        if (crlf)
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(text.sliced(start));
+        lines.push_back({start, text.size() - start, 0});
     return lines;
 }
 
@@ -142,42 +244,152 @@ QString rootAlias(const QString& rootName) {
     return {};
 }
 
+// One entry of a section: a value line (with its continuation lines), a comment, a blank or
+// a line that could not be understood. Read entries are kept as their lines; entries the
+// store writes carry their text.
+struct Item {
+    qsizetype first = -1; // first and last line of a read entry; -1 for a written one
+    qsizetype last = -1;
+    QString text; // a written entry's lines, '\n' between them
+    QString name; // folded name of the value the entry sets or deletes
+    bool isValue = false;
+    bool removed = false;
+    bool blank = false;
+};
+
+struct Section {
+    std::vector<Item> leading; // the blank lines that set it apart from the one before
+    Item header;               // the "[...]" line; none for what comes before the first
+    bool hasHeader = false;
+    bool removed = false;
+    QString path; // folded key path of a section of our root ('\\' between)
+    std::vector<Item> items;
+};
+
+QString joinedPath(const QStringList& path) {
+    QStringList folded;
+    folded.reserve(path.size());
+    for (const QString& part : path)
+        folded.append(foldedName(part));
+    return folded.join(u'\\');
+}
+
+} // namespace
+
+struct HiveDocument::Data {
+    Encoding encoding = Encoding::Utf8;
+    Version version = Version::Five;
+    bool exact = true;
+    QString newline = QStringLiteral("\n");
+    QString rootName;
+    QString text;
+    std::vector<LineSpan> lines;
+    std::vector<Section> sections;
+    // The sections that count for each key (none before the last deletion of the key or a
+    // key above it), by folded path, in file order.
+    std::map<QString, std::vector<std::size_t>> live;
+
+    // The keys at or below `top`: the key itself, then the range that starts with "top\\"
+    // (which a key such as "top2" does not interrupt).
+    template <typename Fn> void forEachAtOrBelow(const QString& top, Fn fn) {
+        if (top.isEmpty()) {
+            for (auto& entry : live)
+                fn(entry.first, entry.second);
+            return;
+        }
+        if (const auto it = live.find(top); it != live.end())
+            fn(it->first, it->second);
+        const QString prefix = top + u'\\';
+        for (auto it = live.lower_bound(prefix); it != live.end() && it->first.startsWith(prefix);
+             ++it)
+            fn(it->first, it->second);
+    }
+
+    void forgetLive(const QString& top) {
+        std::vector<QString> doomed;
+        forEachAtOrBelow(top, [&doomed](const QString& path, auto&) { doomed.push_back(path); });
+        for (const QString& path : doomed)
+            live.erase(path);
+    }
+    std::vector<std::size_t>* liveSections(const QString& path) {
+        const auto it = live.find(path);
+        return it == live.end() || it->second.empty() ? nullptr : &it->second;
+    }
+    std::size_t addSection(const QStringList& path);
+    QString valueText(const Value& value) const;
+};
+
+namespace {
+
 class HiveParser {
 public:
-    HiveParser(const QByteArray& bytes, const QString& rootName)
-        : m_text(decodeFile(bytes)), m_lines(splitLines(m_text)), m_rootName(rootName),
-          m_rootAlias(rootAlias(rootName)) {}
+    HiveParser(const QByteArray& bytes, const QString& rootName, HiveDocument::Data& doc)
+        : m_doc(doc), m_rootName(rootName), m_rootAlias(rootAlias(rootName)) {
+        Decoded decoded = decodeFile(bytes);
+        doc.encoding = decoded.encoding;
+        doc.text = std::move(decoded.text);
+        doc.exact = encodeFile(doc.encoding, doc.text) == bytes;
+        doc.lines = splitLines(doc.text);
+        doc.rootName = rootName;
+        if (!doc.lines.empty() && doc.lines.front().endLength == 2)
+            doc.newline = QStringLiteral("\r\n");
+        else if (!doc.lines.empty() && doc.lines.front().endLength == 1 &&
+                 doc.text[doc.lines.front().length] == u'\r')
+            doc.newline = QStringLiteral("\r");
+        doc.sections.emplace_back(); // what comes before the first section
+    }
 
     Key run() {
         readHeader();
-        while (m_next < m_lines.size())
-            readLine(m_lines[m_next++].trimmed());
+        while (m_next < lineCount()) {
+            const qsizetype first = m_next++;
+            Item item;
+            item.first = item.last = first;
+            item.blank = line(first).trimmed().isEmpty();
+            readLine(line(first).trimmed(), item);
+            item.last = m_next - 1;
+            if (!item.removed) // a section header made its own section
+                m_doc.sections.back().items.push_back(std::move(item));
+        }
         return std::move(m_root);
     }
 
 private:
-    // A file without a recognised header is read as version 5 from its first line on.
-    void readHeader() {
-        while (m_next < m_lines.size() && m_lines[m_next].trimmed().isEmpty())
-            ++m_next;
-        if (m_next == m_lines.size())
-            return;
-        const QStringView first = m_lines[m_next].trimmed();
-        if (first.compare(header5, Qt::CaseInsensitive) == 0) {
-            ++m_next;
-        } else if (first.compare(header4, Qt::CaseInsensitive) == 0) {
-            m_version = Version::Four;
-            ++m_next;
-        }
+    qsizetype lineCount() const { return qsizetype(m_doc.lines.size()); }
+    QStringView line(qsizetype i) const {
+        const LineSpan& span = m_doc.lines[std::size_t(i)];
+        return QStringView(m_doc.text).sliced(span.start, span.length);
     }
 
-    void readLine(QStringView line) {
-        if (line.isEmpty() || line.startsWith(u';'))
+    // A file without a recognised header is read as version 5 from its first line on.
+    void readHeader() {
+        qsizetype i = 0;
+        while (i < lineCount() && line(i).trimmed().isEmpty())
+            ++i;
+        if (i == lineCount()) {
+            if (m_doc.text.trimmed().isEmpty()) // an empty file gets the header when written
+                m_doc.sections.front().items.push_back(
+                    {-1, -1, header5.toString(), {}, false, false});
             return;
-        if (line.startsWith(u'['))
-            readSection(line);
-        else if (line.startsWith(u'"') || line.startsWith(u'@'))
-            readValue(line);
+        }
+        const QStringView first = line(i).trimmed();
+        if (first.compare(header5, Qt::CaseInsensitive) == 0) {
+            m_next = i + 1;
+        } else if (first.compare(header4, Qt::CaseInsensitive) == 0) {
+            m_doc.version = m_version = Version::Four;
+            m_next = i + 1;
+        }
+        if (m_next > 0)
+            m_doc.sections.front().items.push_back({0, m_next - 1, {}, {}, false, false});
+    }
+
+    void readLine(QStringView text, Item& item) {
+        if (text.isEmpty() || text.startsWith(u';'))
+            return;
+        if (text.startsWith(u'['))
+            readSection(text, item);
+        else if (text.startsWith(u'"') || text.startsWith(u'@'))
+            readValue(text, item);
     }
 
     bool isOurRoot(const QString& name) const {
@@ -185,13 +397,25 @@ private:
                (!m_rootAlias.isEmpty() && name.compare(m_rootAlias, Qt::CaseInsensitive) == 0);
     }
 
-    void readSection(QStringView line) {
+    void readSection(QStringView text, Item& headerItem) {
+        Section section;
+        section.header = headerItem;
+        section.hasHeader = true;
+        headerItem.removed = true; // it heads the new section instead of joining the last
         // Whatever follows a section that cannot be used must not land in the previous one.
         m_current = nullptr;
-        const qsizetype close = line.lastIndexOf(u']');
+        std::vector<Item>& before = m_doc.sections.back().items;
+        auto blanks = before.end();
+        while (blanks != before.begin() && (blanks - 1)->blank)
+            --blanks;
+        section.leading.assign(std::make_move_iterator(blanks),
+                               std::make_move_iterator(before.end()));
+        before.erase(blanks, before.end());
+        auto open = qScopeGuard([&] { m_doc.sections.push_back(std::move(section)); });
+        const qsizetype close = text.lastIndexOf(u']');
         if (close < 0)
             return;
-        QStringView inner = line.sliced(1, close - 1);
+        QStringView inner = text.sliced(1, close - 1);
         const bool deletion = inner.startsWith(u'-');
         if (deletion)
             inner = inner.sliced(1);
@@ -199,100 +423,116 @@ private:
         if (path.isEmpty() || !isOurRoot(path.first()))
             return;
         path.removeFirst();
-        if (!deletion)
-            m_current = m_root.ensure(path);
-        else if (path.isEmpty())
-            m_root.clear();
-        else
-            m_root.remove(path);
+        const QString folded = joinedPath(path);
+        if (deletion) {
+            if (path.isEmpty())
+                m_root.clear();
+            else
+                m_root.remove(path);
+            m_doc.forgetLive(folded);
+            return;
+        }
+        m_current = m_root.ensure(path);
+        if (!m_current)
+            return;
+        section.path = folded;
+        m_doc.live[folded].push_back(m_doc.sections.size());
     }
 
-    void readValue(QStringView line) {
+    void readValue(QStringView text, Item& item) {
         if (!m_current)
             return;
         QString name;
         qsizetype pos = 1;
-        if (line.startsWith(u'"')) {
-            std::optional<Quoted> quoted = readQuoted(line, 0);
+        if (text.startsWith(u'"')) {
+            std::optional<Quoted> quoted = readQuoted(text, 0);
             if (!quoted)
                 return;
             name = std::move(quoted->text);
             pos = quoted->end;
         }
-        const qsizetype equals = skipSpaces(line, pos);
-        if (equals >= line.size() || line[equals] != u'=')
+        const qsizetype equals = skipSpaces(text, pos);
+        if (equals >= text.size() || text[equals] != u'=')
             return;
-        const QStringView data = line.sliced(skipSpaces(line, equals + 1));
+        const QStringView data = text.sliced(skipSpaces(text, equals + 1));
 
+        bool understood = false;
         if (data.startsWith(u'-')) {
-            if (isBlankOrComment(data.sliced(1)))
+            if ((understood = isBlankOrComment(data.sliced(1))))
                 m_current->removeValue(name);
         } else if (data.startsWith(u'"')) {
-            readString(name, data);
+            understood = readString(name, data);
         } else if (data.startsWith(u"dword:", Qt::CaseInsensitive)) {
-            readDword(name, data.sliced(6));
+            understood = readDword(name, data.sliced(6));
         } else if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
-            readHex(name, data.sliced(3));
+            understood = readHex(name, data.sliced(3));
+        }
+        if (understood) {
+            item.isValue = true;
+            item.name = foldedName(name);
         }
     }
 
-    static qsizetype skipSpaces(QStringView line, qsizetype pos) {
-        while (pos < line.size() && line[pos].isSpace())
+    static qsizetype skipSpaces(QStringView text, qsizetype pos) {
+        while (pos < text.size() && text[pos].isSpace())
             ++pos;
         return pos;
     }
 
-    void readString(const QString& name, QStringView data) {
+    bool readString(const QString& name, QStringView data) {
         const std::optional<Quoted> quoted = readQuoted(data, 0);
         if (!quoted || !isBlankOrComment(data.sliced(quoted->end)))
-            return;
+            return false;
         m_current->setValue(name, REG_SZ, toUtf16Le(QString(quoted->text + QChar(0))));
+        return true;
     }
 
-    void readDword(const QString& name, QStringView data) {
+    bool readDword(const QString& name, QStringView data) {
         const qsizetype comment = data.indexOf(u';');
         const std::optional<DWORD> number =
             parseHexNumber((comment < 0 ? data : data.first(comment)).trimmed());
         if (!number)
-            return;
+            return false;
         QByteArray bytes(4, Qt::Uninitialized);
         for (int i = 0; i < 4; ++i)
             bytes[i] = static_cast<char>((*number >> (8 * i)) & 0xFF);
         m_current->setValue(name, REG_DWORD, std::move(bytes));
+        return true;
     }
 
     // `data` follows "hex": either ":" or "(N):", then the byte list, which may go on over
     // lines ending in a backslash.
-    void readHex(const QString& name, QStringView data) {
+    bool readHex(const QString& name, QStringView data) {
         DWORD type = REG_BINARY;
         if (data.startsWith(u'(')) {
             const qsizetype close = data.indexOf(u')');
             if (close < 0)
-                return;
+                return false;
             const std::optional<DWORD> number = parseHexNumber(data.sliced(1, close - 1));
             if (!number)
-                return;
+                return false;
             type = *number;
             data = data.sliced(close + 1);
         }
         if (!data.startsWith(u':'))
-            return;
+            return false;
         const std::optional<QByteArray> bytes = parseHexList(gatherContinuation(data.sliced(1)));
         if (!bytes)
-            return;
+            return false;
         if (isTextType(type) && m_version == Version::Four)
             m_current->setValue(name, type, local8BitToWide(*bytes));
         else
             m_current->setValue(name, type, *bytes);
+        return true;
     }
 
     // A truncated value must not swallow the next section or value: continuation stops at
     // a line that starts one, and at a blank or comment line.
     QString gatherContinuation(QStringView first) {
         QString list = withoutComment(first).toString();
-        while (list.endsWith(u'\\') && m_next < m_lines.size()) {
+        while (list.endsWith(u'\\') && m_next < lineCount()) {
             list.chop(1);
-            const QStringView next = m_lines[m_next].trimmed();
+            const QStringView next = line(m_next).trimmed();
             if (next.isEmpty() || next.startsWith(u'[') || next.startsWith(u'"') ||
                 next.startsWith(u'@') || next.startsWith(u';'))
                 break;
@@ -309,8 +549,7 @@ private:
         return (comment < 0 ? text : text.first(comment)).trimmed();
     }
 
-    QString m_text;
-    QList<QStringView> m_lines; // views into m_text
+    HiveDocument::Data& m_doc;
     qsizetype m_next = 0;
     Version m_version = Version::Five;
     QString m_rootName;
@@ -343,17 +582,16 @@ QString escaped(const QString& text) {
 }
 
 // The text a REG_SZ may be written as, "Name"="text": its data must be exactly that text and
-// one NUL, stay on one line, and survive the trip through the UTF-8 file unchanged (an
+// one NUL, stay on one line, and survive the trip through the file's encoding unchanged (an
 // unpaired surrogate would not).
-std::optional<QString> plainString(const Value& value) {
+std::optional<QString> plainString(const Value& value, Encoding encoding) {
     if (value.type != REG_SZ || value.data.size() < 2 || value.data.size() % 2 != 0)
         return std::nullopt;
     QString text = fromUtf16Le(value.data);
     if (text.back() != QChar(0))
         return std::nullopt;
     text.chop(1);
-    if (text.contains(QChar(0)) || !isStorableName(text) ||
-        QString::fromUtf8(text.toUtf8()) != text)
+    if (text.contains(QChar(0)) || !isStorableName(text) || !encodes(encoding, text))
         return std::nullopt;
     return text;
 }
@@ -376,52 +614,194 @@ void appendHex(QString& out, QString line, const QByteArray& data) {
         lineHasItems = true;
     }
     out += line;
-    out += u'\n';
-}
-
-void appendValue(QString& out, const Value& value) {
-    QString line = value.name.isEmpty() ? QStringLiteral("@=")
-                                        : u'"' + escaped(value.name) + QStringLiteral("\"=");
-    if (const std::optional<QString> text = plainString(value)) {
-        out += line + u'"' + escaped(*text) + QStringLiteral("\"\n");
-    } else if (value.type == REG_DWORD && value.data.size() == 4) {
-        DWORD n = 0;
-        for (int i = 3; i >= 0; --i)
-            n = (n << 8) | static_cast<unsigned char>(value.data[i]);
-        out += line + QStringLiteral("dword:%1\n").arg(n, 8, 16, QLatin1Char('0'));
-    } else if (value.type == REG_BINARY) {
-        appendHex(out, line + QStringLiteral("hex:"), value.data);
-    } else {
-        appendHex(out, line + QStringLiteral("hex(%1):").arg(value.type, 0, 16), value.data);
-    }
-}
-
-void appendSection(QString& out, const QString& path, const Key& key) {
-    out += QStringLiteral("\n[") + path + QStringLiteral("]\n");
-    for (const auto& [folded, value] : key.values())
-        appendValue(out, value);
-}
-
-// Every key gets its section, so that keys without values survive a round trip.
-void appendTree(QString& out, const QString& path, const Key& key) {
-    appendSection(out, path, key);
-    for (const auto& [folded, child] : key.children())
-        appendTree(out, path + u'\\' + child->name(), *child);
 }
 
 } // namespace
 
-Key parseHive(const QByteArray& bytes, const QString& rootName) {
-    return HiveParser(bytes, rootName).run();
+QString HiveDocument::Data::valueText(const Value& value) const {
+    QString out;
+    const QString line = value.name.isEmpty() ? QStringLiteral("@=")
+                                              : u'"' + escaped(value.name) + QStringLiteral("\"=");
+    if (const std::optional<QString> plain = plainString(value, encoding)) {
+        out = line + u'"' + escaped(*plain) + u'"';
+    } else if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD n = 0;
+        for (int i = 3; i >= 0; --i)
+            n = (n << 8) | static_cast<unsigned char>(value.data[i]);
+        out = line + QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
+    } else if (value.type == REG_BINARY) {
+        appendHex(out, line + QStringLiteral("hex:"), value.data);
+    } else {
+        // A REGEDIT4 file keeps text types as 8-bit text.
+        const QByteArray data = version == Version::Four && isTextType(value.type)
+                                    ? wideToLocal8Bit(value.data)
+                                    : value.data;
+        appendHex(out, line + QStringLiteral("hex(%1):").arg(value.type, 0, 16), data);
+    }
+    return out;
 }
 
-QByteArray formatHive(const Key& root, const QString& rootName) {
-    QString out = header5.toString() + u'\n';
-    if (!root.values().empty())
-        appendSection(out, rootName, root);
-    for (const auto& [folded, child] : root.children())
-        appendTree(out, rootName + u'\\' + child->name(), *child);
-    return out.toUtf8();
+std::size_t HiveDocument::Data::addSection(const QStringList& path) {
+    Section section;
+    section.hasHeader = true;
+    const QString name = path.isEmpty() ? rootName : rootName + u'\\' + path.join(u'\\');
+    section.header.text = QStringLiteral("\n[") + name + u']';
+    section.path = joinedPath(path);
+    sections.push_back(std::move(section));
+    live[sections.back().path].push_back(sections.size() - 1);
+    return sections.size() - 1;
+}
+
+HiveDocument::HiveDocument() : d(std::make_unique<Data>()) {}
+HiveDocument::~HiveDocument() = default;
+HiveDocument::HiveDocument(HiveDocument&&) noexcept = default;
+HiveDocument& HiveDocument::operator=(HiveDocument&&) noexcept = default;
+
+HiveDocument HiveDocument::parse(const QByteArray& bytes, const QString& rootName, Key& root) {
+    HiveDocument doc;
+    root = HiveParser(bytes, rootName, *doc.d).run();
+    return doc;
+}
+
+bool HiveDocument::writable() const {
+    return d->exact;
+}
+
+bool HiveDocument::canHold(QStringView name) const {
+    return isStorableName(name) && encodes(d->encoding, name);
+}
+
+void HiveDocument::setValue(const QStringList& path, const Value& value) {
+    const QString folded = foldedName(value.name);
+    std::vector<std::size_t>* sections = d->liveSections(joinedPath(path));
+    if (sections) {
+        // The last entry for the value is the one that counts: it takes the new data.
+        for (auto s = sections->rbegin(); s != sections->rend(); ++s) {
+            std::vector<Item>& items = d->sections[*s].items;
+            for (auto it = items.rbegin(); it != items.rend(); ++it) {
+                if (it->removed || !it->isValue || it->name != folded)
+                    continue;
+                *it = Item{-1, -1, d->valueText(value), folded, true, false};
+                return;
+            }
+        }
+    }
+    const std::size_t index = sections ? sections->back() : d->addSection(path);
+    std::vector<Item>& items = d->sections[index].items;
+    // After the section's last value, so that comments and blank lines that end it stay last.
+    auto at = items.end();
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->isValue && !it->removed)
+            at = it + 1;
+    if (at == items.end() && !items.empty()) {
+        at = items.begin();
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (!it->removed && (it->isValue || it->first < 0))
+                at = it + 1;
+    }
+    items.insert(at, Item{-1, -1, d->valueText(value), folded, true, false});
+}
+
+void HiveDocument::removeValue(const QStringList& path, const QString& name) {
+    const QString folded = foldedName(name);
+    if (std::vector<std::size_t>* sections = d->liveSections(joinedPath(path)))
+        for (std::size_t s : *sections)
+            for (Item& item : d->sections[s].items)
+                if (item.isValue && item.name == folded)
+                    item.removed = true;
+}
+
+void HiveDocument::ensureKey(const QStringList& path) {
+    if (!d->liveSections(joinedPath(path)))
+        d->addSection(path);
+}
+
+void HiveDocument::removeTree(const QStringList& path) {
+    const QString top = joinedPath(path);
+    d->forEachAtOrBelow(top, [this](const QString&, std::vector<std::size_t>& sections) {
+        for (std::size_t s : sections)
+            d->sections[s].removed = true;
+    });
+    d->forgetLive(top);
+}
+
+void HiveDocument::clearKey(const QStringList& path) {
+    const QString top = joinedPath(path);
+    d->forEachAtOrBelow(top, [this, &top](const QString& key, std::vector<std::size_t>& sections) {
+        for (std::size_t s : sections) {
+            if (key != top) {
+                d->sections[s].removed = true;
+                continue;
+            }
+            for (Item& item : d->sections[s].items)
+                if (item.isValue)
+                    item.removed = true;
+        }
+    });
+    std::vector<std::size_t> own;
+    if (std::vector<std::size_t>* sections = d->liveSections(top))
+        own = *sections;
+    d->forgetLive(top);
+    if (!own.empty())
+        d->live[top] = std::move(own);
+}
+
+bool HiveDocument::namesKeyOrBelow(const QStringList& path) const {
+    bool found = false;
+    d->forEachAtOrBelow(joinedPath(path), [&found](const QString&, auto&) { found = true; });
+    return found;
+}
+
+QByteArray HiveDocument::bytes() const {
+    QString out;
+    out.reserve(d->text.size() + 1024);
+    bool atLineStart = true;
+    const QStringView text(d->text);
+    auto put = [&](const Item& item) {
+        if (item.removed)
+            return;
+        if (item.first >= 0) {
+            const LineSpan& first = d->lines[std::size_t(item.first)];
+            const LineSpan& last = d->lines[std::size_t(item.last)];
+            out +=
+                text.sliced(first.start, last.start + last.length + last.endLength - first.start);
+            atLineStart = last.endLength > 0;
+            return;
+        }
+        if (!atLineStart)
+            out += d->newline;
+        QString lines = item.text;
+        if (d->newline != u"\n")
+            lines.replace(u'\n', d->newline);
+        out += lines;
+        out += d->newline;
+        atLineStart = true;
+    };
+    for (const Section& section : d->sections) {
+        if (section.removed)
+            continue;
+        for (const Item& item : section.leading)
+            put(item);
+        if (section.hasHeader)
+            put(section.header);
+        for (const Item& item : section.items)
+            put(item);
+    }
+    return encodeFile(d->encoding, out);
+}
+
+bool sameTree(const Key& a, const Key& b) {
+    if (a.name() != b.name() || a.values().size() != b.values().size() ||
+        a.children().size() != b.children().size())
+        return false;
+    for (auto x = a.values().begin(), y = b.values().begin(); x != a.values().end(); ++x, ++y)
+        if (x->first != y->first || x->second.name != y->second.name ||
+            x->second.type != y->second.type || x->second.data != y->second.data)
+            return false;
+    for (auto x = a.children().begin(), y = b.children().begin(); x != a.children().end(); ++x, ++y)
+        if (x->first != y->first || !sameTree(*x->second, *y->second))
+            return false;
+    return true;
 }
 
 } // namespace registry::detail

@@ -4,11 +4,16 @@
 #include "HiveFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 #include <unordered_set>
 
 using namespace registry::detail;
@@ -66,26 +71,48 @@ LSTATUS statusOfErrno(int err) {
     case EPERM:
     case EROFS:
         return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case cannotKeepEverything:
+        return ERROR_REGISTRY_CORRUPT;
     default:
         return ERROR_REGISTRY_IO_FAILED;
     }
+}
+
+QString reasonOf(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 QString fromAnsi(const char* text) {
     return text ? QString::fromLocal8Bit(text) : QString();
 }
 
-bool isStorableKeyPath(const QStringList& path) {
-    return std::all_of(path.begin(), path.end(),
-                       [](const QString& part) { return isStorableName(part); });
-}
+// An advisory lock on the folder of a hive file: every process that changes a hive of that
+// folder takes it for its whole read-modify-write, and readers take it shared. The folder, not
+// the file, because the file is replaced by rename.
+struct FolderLock {
+    int fd = -1;
+    int depth = 0;
+    bool exclusive = false;
+};
+
+// An open transaction on one hive: the file locked and read once, written once at commit.
+struct OpenTransaction {
+    bool active = false;
+    bool changed = false;
+    LSTATUS status = ERROR_SUCCESS;
+};
 
 // The one copy of the registry's state in the process. Never destroyed: a handle closed
 // during static destruction must still find it.
 class Store {
 public:
-    std::mutex mutex;
+    // Recursive: a transaction holds it from begin to commit while its calls take it again.
+    std::recursive_mutex mutex;
     Root classesTarget = Root::CurrentUser;
+    QString lastFailure;
 
     std::optional<KeyRef> resolve(HKEY key) const {
         if (key == HKEY_CLASSES_ROOT)
@@ -112,10 +139,21 @@ public:
         return true;
     }
 
-    // The hive as its file holds it now.
+    // The hive as its file holds it now (or, while it is locked for a change, as the change
+    // has it so far).
     LoadedHive& hive(Root root) {
-        LoadedHive& h = m_hives[root == Root::CurrentUser ? 0 : 1];
-        refresh(h, registry::hiveFile(predefinedKey(root)), rootName(root));
+        LoadedHive& h = slot(root);
+        const QString path = registry::hiveFile(predefinedKey(root));
+        if (h.pinned) {
+            refresh(h, path, rootName(root));
+            return h;
+        }
+        // Read under a shared lock, so that a file rewritten in place is never seen half done.
+        const QString folder = QFileInfo(path).absolutePath();
+        const bool locked = lockFolder(folder, false) == 0;
+        refresh(h, path, rootName(root));
+        if (locked)
+            unlockFolder(folder);
         return h;
     }
 
@@ -143,18 +181,164 @@ public:
         return false;
     }
 
-    LSTATUS checkWritable(Root root) {
-        const LoadedHive& h = hive(root);
-        return h.unreadable || !userMayWrite(h.path) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    // Starts a change of `root`'s hive: inside a transaction it is already locked and read;
+    // otherwise the file is locked and read now, and endChange() writes and unlocks it.
+    LSTATUS beginChange(Root root) {
+        const OpenTransaction& t = m_transactions[index(root)];
+        if (t.active)
+            return t.status;
+        return lockForChange(root);
     }
 
-    LSTATUS commit(Root root) {
-        LoadedHive& h = m_hives[root == Root::CurrentUser ? 0 : 1];
-        return statusOfErrno(save(h, rootName(root)));
+    // Ends a change begun by beginChange(). `changed`: the tree was changed by a call that
+    // then returned `rc`.
+    LSTATUS endChange(Root root, LSTATUS rc, bool changed) {
+        if (OpenTransaction& t = m_transactions[index(root)]; t.active) {
+            t.changed = t.changed || changed;
+            return rc;
+        }
+        if (changed)
+            rc = rc == ERROR_SUCCESS ? write(root) : (drop(root), rc);
+        release(root);
+        return rc;
     }
+
+    // `owner`: false when a transaction on the hive is open already (this one joins it).
+    LSTATUS beginTransaction(Root root, bool& owner) {
+        OpenTransaction& t = m_transactions[index(root)];
+        owner = !t.active;
+        if (owner) {
+            t.status = lockForChange(root);
+            t.active = true;
+        }
+        return t.status;
+    }
+
+    LSTATUS endTransaction(Root root, bool commit) {
+        OpenTransaction& t = m_transactions[index(root)];
+        if (!t.active)
+            return ERROR_INVALID_PARAMETER;
+        LSTATUS rc = t.status;
+        if (rc == ERROR_SUCCESS) {
+            if (commit && t.changed)
+                rc = write(root);
+            else if (t.changed)
+                drop(root);
+            release(root);
+        }
+        t = {};
+        return rc;
+    }
+
+    // The hive's name, or a name on a key path, as the hive file can hold it.
+    bool canHold(Root root, const QStringList& names) {
+        const HiveDocument& doc = hive(root).document;
+        return std::all_of(names.begin(), names.end(),
+                           [&doc](const QString& n) { return doc.canHold(n); });
+    }
+
+    HiveDocument& document(Root root) { return slot(root).document; }
 
 private:
+    static int index(Root root) { return root == Root::CurrentUser ? 0 : 1; }
+    LoadedHive& slot(Root root) { return m_hives[index(root)]; }
+
+    LSTATUS fail(int err, const QString& what) {
+        lastFailure = what;
+        return statusOfErrno(err);
+    }
+
+    LSTATUS lockForChange(Root root) {
+        const QString path = registry::hiveFile(predefinedKey(root));
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!rootMayWrite(path))
+            return fail(EACCES, QStringLiteral("the hive file %1 is read-only").arg(path));
+        if (const int err = makeFolders(folder))
+            return fail(
+                err, QStringLiteral("the folder %1 cannot be made: %2").arg(folder, reasonOf(err)));
+        if (const int err = lockFolder(folder, true))
+            return fail(
+                err,
+                QStringLiteral("the folder %1 cannot be locked: %2").arg(folder, reasonOf(err)));
+        LoadedHive& h = hive(root);
+        h.pinned = true;
+        if (h.readError) {
+            const int err = h.readError;
+            release(root);
+            return fail(
+                err,
+                QStringLiteral("the hive file %1 cannot be read: %2").arg(path, reasonOf(err)));
+        }
+        if (!h.document.writable()) {
+            release(root);
+            return fail(cannotKeepEverything,
+                        QStringLiteral("the hive file %1 holds text that could not be written "
+                                       "back as it is; it was left unchanged")
+                            .arg(path));
+        }
+        return ERROR_SUCCESS;
+    }
+
+    LSTATUS write(Root root) {
+        LoadedHive& h = slot(root);
+        const int err = save(h, rootName(root));
+        if (err == cannotKeepEverything)
+            return fail(err, QStringLiteral("the hive file %1 holds text that the change would "
+                                            "not have kept; it was left unchanged")
+                                 .arg(h.path));
+        if (err)
+            return fail(err, QStringLiteral("the hive file %1 cannot be written: %2")
+                                 .arg(h.path, reasonOf(err)));
+        return ERROR_SUCCESS;
+    }
+
+    void drop(Root root) { slot(root).loaded = false; }
+
+    void release(Root root) {
+        LoadedHive& h = slot(root);
+        h.pinned = false;
+        unlockFolder(QFileInfo(registry::hiveFile(predefinedKey(root))).absolutePath());
+    }
+
+    int lockFolder(const QString& folder, bool exclusive) {
+        FolderLock& l = m_locks[folder];
+        if (l.depth == 0) {
+            l.fd =
+                ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (l.fd < 0) {
+                const int err = errno;
+                m_locks.erase(folder);
+                return err;
+            }
+        }
+        if (l.depth == 0 || (exclusive && !l.exclusive)) {
+            while (::flock(l.fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+                if (errno == EINTR)
+                    continue;
+                const int err = errno;
+                if (l.depth == 0) {
+                    ::close(l.fd);
+                    m_locks.erase(folder);
+                }
+                return err;
+            }
+            l.exclusive = l.exclusive || exclusive;
+        }
+        ++l.depth;
+        return 0;
+    }
+
+    void unlockFolder(const QString& folder) {
+        const auto it = m_locks.find(folder);
+        if (it == m_locks.end() || --it->second.depth > 0)
+            return;
+        ::close(it->second.fd); // closing the last descriptor releases the lock
+        m_locks.erase(it);
+    }
+
     LoadedHive m_hives[2];
+    OpenTransaction m_transactions[2];
+    std::map<QString, FolderLock> m_locks;
     std::unordered_set<HKEY> m_handles;
 };
 
@@ -238,6 +422,21 @@ LSTATUS RegCloseKey(HKEY key) {
     return s.close(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+namespace {
+
+// `path` spelled as the tree spells the keys that exist.
+QStringList spelled(const Key& root, const QStringList& path) {
+    QStringList out;
+    const Key* key = &root;
+    for (const QString& part : path) {
+        key = key ? key->find({part}) : nullptr;
+        out.append(key ? key->name() : part);
+    }
+    return out;
+}
+
+} // namespace
+
 LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* /*keyClass*/,
                         DWORD /*options*/, REGSAM desired, void* /*security*/, PHKEY result,
                         DWORD* disposition) {
@@ -250,29 +449,40 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* /*ke
     if (!parent)
         return ERROR_INVALID_HANDLE;
     const QStringList subPath = splitKeyPath(fromAnsi(subKey));
-    if (!isStorableKeyPath(subPath))
+    if (!std::all_of(subPath.begin(), subPath.end(), isStorableName))
         return ERROR_INVALID_PARAMETER;
     KeyRef ref = below(*parent, subPath, desired);
 
-    if (s.exists(ref)) {
-        if (disposition)
-            *disposition = REG_OPENED_EXISTING_KEY;
-        *result = s.open(std::move(ref));
-        return ERROR_SUCCESS;
+    bool created = false;
+    if (!s.exists(ref)) {
+        if (!(parent->access & KEY_CREATE_SUB_KEY))
+            return ERROR_ACCESS_DENIED;
+        if (!s.exists(*parent))
+            return ERROR_FILE_NOT_FOUND;
+        // Under the lock the file may tell otherwise: look again there.
+        const Place place = s.writePlace(ref);
+        if (const LSTATUS rc = s.beginChange(place.hive))
+            return rc;
+        LSTATUS rc = ERROR_SUCCESS;
+        if (s.exists(ref)) {
+            // another program made it meanwhile
+        } else if (!s.exists(*parent)) {
+            rc = ERROR_FILE_NOT_FOUND;
+        } else {
+            Key& root = s.hive(place.hive).root;
+            const QStringList names = spelled(root, place.path);
+            if (!s.canHold(place.hive, names) || !root.ensure(place.path)) {
+                rc = ERROR_INVALID_PARAMETER;
+            } else {
+                s.document(place.hive).ensureKey(spelled(root, place.path));
+                created = true;
+            }
+        }
+        if (const LSTATUS end = s.endChange(place.hive, rc, created))
+            return end;
     }
-    if (!(parent->access & KEY_CREATE_SUB_KEY))
-        return ERROR_ACCESS_DENIED;
-    if (!s.exists(*parent))
-        return ERROR_FILE_NOT_FOUND;
-    const Place place = s.writePlace(ref);
-    if (const LSTATUS rc = s.checkWritable(place.hive))
-        return rc;
-    if (!s.hive(place.hive).root.ensure(place.path))
-        return ERROR_INVALID_PARAMETER;
-    if (const LSTATUS rc = s.commit(place.hive))
-        return rc;
     if (disposition)
-        *disposition = REG_CREATED_NEW_KEY;
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = s.open(std::move(ref));
     return ERROR_SUCCESS;
 }
@@ -294,16 +504,27 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
     if (!s.exists(*ref))
         return ERROR_FILE_NOT_FOUND;
     const Place place = s.writePlace(*ref);
-    if (const LSTATUS rc = s.checkWritable(place.hive))
+    if (const LSTATUS rc = s.beginChange(place.hive))
         return rc;
-    // Through the classes view the key may so far exist only in the other hive.
-    Key* target = s.hive(place.hive).root.ensure(place.path);
-    if (!target)
-        return ERROR_INVALID_PARAMETER;
-
-    const QByteArrayView given(data, static_cast<qsizetype>(dataSize));
-    target->setValue(name, type, isTextType(type) ? local8BitToWide(given) : given.toByteArray());
-    return s.commit(place.hive);
+    LSTATUS rc = ERROR_SUCCESS;
+    bool changed = false;
+    Key& root = s.hive(place.hive).root;
+    const QStringList keyNames = spelled(root, place.path);
+    if (!s.exists(*ref)) {
+        rc = ERROR_FILE_NOT_FOUND;
+    } else if (!s.canHold(place.hive, keyNames + QStringList{name})) {
+        rc = ERROR_INVALID_PARAMETER;
+    } else if (Key* target = root.ensure(place.path)) {
+        // Through the classes view the key may so far exist only in the other hive.
+        const QByteArrayView given(data, static_cast<qsizetype>(dataSize));
+        target->setValue(name, type,
+                         isTextType(type) ? local8BitToWide(given) : given.toByteArray());
+        s.document(place.hive).setValue(spelled(root, place.path), *target->value(name));
+        changed = true;
+    } else {
+        rc = ERROR_INVALID_PARAMETER;
+    }
+    return s.endChange(place.hive, rc, changed);
 }
 
 LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) {
@@ -319,17 +540,90 @@ LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) {
     if (subPath.isEmpty() && subKey && *subKey)
         return ERROR_INVALID_PARAMETER;
     const Place place = s.writePlace(below(*ref, subPath, ref->access));
-    if (const LSTATUS rc = s.checkWritable(place.hive))
+    if (const LSTATUS rc = s.beginChange(place.hive))
         return rc;
-    LoadedHive& h = s.hive(place.hive);
-    Key* doomed = h.root.find(place.path);
-    if (!doomed)
-        return ERROR_FILE_NOT_FOUND;
-    if (subPath.isEmpty())
+    LSTATUS rc = ERROR_SUCCESS;
+    bool changed = false;
+    Key& root = s.hive(place.hive).root;
+    HiveDocument& doc = s.document(place.hive);
+    const QStringList names = spelled(root, place.path);
+    if (Key* doomed = root.find(place.path); !doomed) {
+        rc = ERROR_FILE_NOT_FOUND;
+    } else if (subPath.isEmpty()) {
         doomed->clear();
-    else
-        h.root.remove(place.path);
-    return s.commit(place.hive);
+        doc.clearKey(names);
+        changed = true;
+    } else {
+        root.remove(place.path);
+        doc.removeTree(names);
+        // The parent stays, also where the file named it only through the keys removed.
+        const QStringList parent = names.first(names.size() - 1);
+        if (!parent.isEmpty() && !doc.namesKeyOrBelow(parent))
+            doc.ensureKey(parent);
+        changed = true;
+    }
+    return s.endChange(place.hive, rc, changed);
+}
+
+LSTATUS RegQueryInfoKeyA(HKEY key, char* keyClass, DWORD* classSize, DWORD* reserved,
+                         DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* maxClassLength,
+                         DWORD* values, DWORD* maxValueNameLength, DWORD* maxValueLength,
+                         DWORD* securityDescriptorSize, void* lastWriteTime) {
+    if (reserved)
+        return ERROR_INVALID_PARAMETER;
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    const std::optional<KeyRef> ref = s.resolve(key);
+    if (!ref)
+        return ERROR_INVALID_HANDLE;
+    if (!(ref->access & (KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS)))
+        return ERROR_ACCESS_DENIED;
+    // The classes view merges both hives: names count once.
+    std::unordered_set<QString> keyNames;
+    std::unordered_set<QString> valueNames;
+    DWORD longestKey = 0, longestName = 0, longestData = 0;
+    bool found = ref->path.isEmpty();
+    for (const Place& place : s.readPlaces(*ref)) {
+        const Key* k = s.hive(place.hive).root.find(place.path);
+        if (!k)
+            continue;
+        found = true;
+        for (const auto& [folded, child] : k->children()) {
+            keyNames.insert(folded);
+            longestKey = std::max(longestKey, DWORD(child->name().toLocal8Bit().size()));
+        }
+        for (const auto& [folded, value] : k->values()) {
+            if (!valueNames.insert(folded).second)
+                continue;
+            longestName = std::max(longestName, DWORD(value.name.toLocal8Bit().size()));
+            const QByteArray data =
+                isTextType(value.type) ? wideToLocal8Bit(value.data) : value.data;
+            longestData = std::max(longestData, DWORD(data.size()));
+        }
+    }
+    if (!found)
+        return ERROR_FILE_NOT_FOUND;
+    if (keyClass && classSize && *classSize > 0)
+        keyClass[0] = '\0';
+    if (classSize)
+        *classSize = 0;
+    if (subKeys)
+        *subKeys = DWORD(keyNames.size());
+    if (maxSubKeyLength)
+        *maxSubKeyLength = longestKey;
+    if (maxClassLength)
+        *maxClassLength = 0;
+    if (values)
+        *values = DWORD(valueNames.size());
+    if (maxValueNameLength)
+        *maxValueNameLength = longestName;
+    if (maxValueLength)
+        *maxValueLength = longestData;
+    if (securityDescriptorSize)
+        *securityDescriptorSize = 0;
+    if (lastWriteTime)
+        std::memset(lastWriteTime, 0, 8);
+    return ERROR_SUCCESS;
 }
 
 LSTATUS RegSetClassesRootHive(HKEY hive) {
@@ -347,6 +641,58 @@ LSTATUS RegSetClassesRootHive(HKEY hive) {
 }
 
 namespace registry {
+
+namespace {
+
+std::optional<Root> hiveOf(HKEY hive) {
+    if (hive == HKEY_CURRENT_USER)
+        return Root::CurrentUser;
+    if (hive == HKEY_LOCAL_MACHINE)
+        return Root::LocalMachine;
+    if (hive == HKEY_CLASSES_ROOT)
+        return store().classesTarget;
+    return std::nullopt;
+}
+
+} // namespace
+
+Transaction::Transaction(HKEY hive) {
+    Store& s = store();
+    s.mutex.lock();
+    const std::optional<Root> root = hiveOf(hive);
+    if (!root) {
+        m_status = ERROR_INVALID_PARAMETER;
+        return;
+    }
+    m_hive = static_cast<int>(*root);
+    m_status = s.beginTransaction(*root, m_owner);
+}
+
+Transaction::~Transaction() {
+    Store& s = store();
+    if (m_owner && m_hive >= 0)
+        s.endTransaction(static_cast<Root>(m_hive), false);
+    s.mutex.unlock();
+}
+
+LSTATUS Transaction::commit() {
+    if (!m_owner || m_hive < 0)
+        return m_status;
+    m_owner = false;
+    return m_status = store().endTransaction(static_cast<Root>(m_hive), true);
+}
+
+QString lastFailure() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.lastFailure;
+}
+
+HKEY classesRootHive() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return predefinedKey(s.classesTarget);
+}
 
 QString hiveFile(HKEY hive) {
     QString name;

@@ -34,8 +34,12 @@ inline constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
 inline constexpr LSTATUS ERROR_MORE_DATA = 234;
 inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
-// A hive file could not be written (a full disk, a folder that cannot be created); the change
-// is not kept.
+inline constexpr LSTATUS ERROR_DISK_FULL = 112;
+// A hive file holds text the store could not write back exactly as it is (bytes that are not
+// text in the file's encoding, say); it refuses to change it rather than lose anything.
+inline constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;
+// A hive file could not be read or written (a folder that cannot be created, a lock that
+// cannot be taken); the change is not kept.
 inline constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;
 
 // Value types.
@@ -90,11 +94,51 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
 // subkeys and values.
 LSTATUS RegDeleteTreeA(HKEY key, const char* subKey);
 
+// How many subkeys and values `key` has, and the longest name and data among them (in the
+// locale's 8-bit encoding). Keys have no class and no security descriptor here: those come
+// back empty, and the last write time zero. Every pointer may be null.
+LSTATUS RegQueryInfoKeyA(HKEY key, char* keyClass, DWORD* classSize, DWORD* reserved,
+                         DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* maxClassLength,
+                         DWORD* values, DWORD* maxValueNameLength, DWORD* maxValueLength,
+                         DWORD* securityDescriptorSize, void* lastWriteTime);
+
 // Which hive HKEY_CLASSES_ROOT writes to: HKEY_CURRENT_USER (the default) or
 // HKEY_LOCAL_MACHINE.
 LSTATUS RegSetClassesRootHive(HKEY hive);
 
 namespace registry {
+
+// Many changes of one hive as one read-modify-write: the hive file is locked and read when the
+// transaction begins, every Reg* call of this process until commit() works on that copy (other
+// threads wait), and commit() writes the file once and unlocks it. Destroyed without commit(),
+// nothing is written: the hive stays as it was. Changes outside the transaction's hive are
+// made one call at a time, as always. A single write call outside a transaction is a
+// transaction of its own.
+class Transaction {
+public:
+    // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, or HKEY_CLASSES_ROOT for the hive its writes go to.
+    explicit Transaction(HKEY hive);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // ERROR_SUCCESS once the hive is locked and read; otherwise why it could not be, and every
+    // change in it fails the same way.
+    LSTATUS status() const { return m_status; }
+    LSTATUS commit();
+
+private:
+    int m_hive = -1;
+    bool m_owner = false; // false while joined to a transaction already open on the hive
+    LSTATUS m_status = ERROR_SUCCESS;
+};
+
+// Why the last change that failed failed, naming the hive file (unreadable, read-only, full
+// disk, ...); empty when none has.
+QString lastFailure();
+
+// The hive HKEY_CLASSES_ROOT writes to (see RegSetClassesRootHive).
+HKEY classesRootHive();
 
 // The file that holds a hive (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE), by the rules above.
 QString hiveFile(HKEY hive);

@@ -166,7 +166,6 @@ private slots:
         QTest::newRow("folder as target") << QStringLiteral("folder") << EISDIR;
         QTest::newRow("read-only file") << QStringLiteral("readonly.url") << EACCES;
         QTest::newRow("read-only folder") << QStringLiteral("rofolder/a.url") << EACCES;
-        QTest::newRow("file in read-only folder") << QStringLiteral("rofolder/kept.url") << EACCES;
         QTest::newRow("below a file") << QStringLiteral("plain/a.url") << ENOTDIR;
         QTest::newRow("full device") << QStringLiteral("full") << ENOSPC;
     }

@@ -222,6 +222,93 @@ private slots:
         RegSetClassesRootHive(HKEY_CURRENT_USER);
     }
 
+    // A hive in each encoding a .reg file comes in, holding what the store does not parse:
+    // registering appends, in the same encoding, and leaves every byte there was; unregistering
+    // brings back the very file.
+    void registrationKeepsEveryByte_data() {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"UTF-8", "UTF-8 with BOM", "UTF-16LE with BOM", "UTF-16LE",
+                              "UTF-16BE with BOM", "UTF-16BE", "Latin-1"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+
+    void registrationKeepsEveryByte() {
+        QFETCH(QString, encoding);
+        useBuiltLibrary();
+        QVERIFY(createComponent());
+        const bool wide = encoding.startsWith(QLatin1String("UTF-16"));
+        QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "; kept as written\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                                      "\"Kept\"=\"yes\"\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Vendor]\r\n"
+                                      "\"typo\"=dwrd:5\r\n"
+                                      "\"Name\"=\"caf\u00e9\"\r\n"
+                                      "@=\"default\" ; a comment after a value\r\n"
+                                      "garbage line\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Classes\\.url]\r\n"
+                                      "@=\"InternetShortcut\"\r\n");
+        if (wide) // names only UTF-16 can hold, lone surrogates, in two keys of their own
+            text +=
+                QStringLiteral("\r\n[HKEY_CURRENT_USER\\Software\\Vendor\\") + QChar(0xD800) +
+                QStringLiteral("a]\r\n\"V\"=\"1\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vendor\\") +
+                QChar(0xDC00) + QStringLiteral("a]\r\n\"V\"=\"2\"\r\n");
+        QByteArray before;
+        if (encoding == QLatin1String("Latin-1")) {
+            before = text.toLatin1();
+        } else if (!wide) {
+            before =
+                (encoding.contains(QLatin1String("BOM")) ? "\xEF\xBB\xBF" : "") + text.toUtf8();
+        } else {
+            const bool big = encoding.startsWith(QLatin1String("UTF-16BE"));
+            if (encoding.contains(QLatin1String("BOM")))
+                before = big ? "\xFE\xFF" : "\xFF\xFE";
+            for (QChar c : text) {
+                const char high = char(c.unicode() >> 8);
+                const char low = char(c.unicode() & 0xFF);
+                before.append(big ? high : low).append(big ? low : high);
+            }
+        }
+        const QString hive = registry::hiveFile(HKEY_CURRENT_USER);
+        QVERIFY(writeBytes(hive, before));
+        QCOMPARE(readString(HKEY_CURRENT_USER, "Software\\Vendor", "Name"),
+                 QStringLiteral("caf\u00e9"));
+
+        auto registerServer = entryPoint<PFN_DllRegisterServer>("DllRegisterServer");
+        auto unregisterServer = entryPoint<PFN_DllUnregisterServer>("DllUnregisterServer");
+        QVERIFY(registerServer && unregisterServer);
+        QCOMPARE(RegSetClassesRootHive(HKEY_CURRENT_USER), ERROR_SUCCESS);
+        QCOMPARE(registerServer(), S_OK);
+        const QByteArray registered = readBytes(hive);
+        QVERIFY2(registered.startsWith(before), registered.toHex(' ').constData());
+        QCOMPARE(
+            readString(HKEY_CURRENT_USER, userClasses + clsidKey + "\\InprocServer32", nullptr),
+            builtLibrary());
+        QCOMPARE(readString(HKEY_CURRENT_USER, "Software\\Vendor", "Name"),
+                 QStringLiteral("caf\u00e9"));
+
+        QCOMPARE(unregisterServer(), S_OK);
+        QCOMPARE(readBytes(hive), before);
+    }
+
+    // Unregistering takes away the keys above its own that it made and left empty.
+    void unregisteringRemovesTheEmptyParents() {
+        useBuiltLibrary();
+        QVERIFY(createComponent());
+        auto registerServer = entryPoint<PFN_DllRegisterServer>("DllRegisterServer");
+        auto unregisterServer = entryPoint<PFN_DllUnregisterServer>("DllUnregisterServer");
+        QVERIFY(registerServer && unregisterServer);
+        QCOMPARE(RegSetClassesRootHive(HKEY_CURRENT_USER), ERROR_SUCCESS);
+        QCOMPARE(registerServer(), S_OK);
+        QVERIFY(keyExists(HKEY_CURRENT_USER, "Software\\Classes\\Interface"));
+        QCOMPARE(unregisterServer(), S_OK);
+        for (const char* k : {"Software\\Classes\\CLSID", "Software\\Classes\\Interface",
+                              "Software\\Classes\\TypeLib", "Software\\Classes", "Software"})
+            QVERIFY2(!keyExists(HKEY_CURRENT_USER, k), k);
+        QCOMPARE(readBytes(registry::hiveFile(HKEY_CURRENT_USER)),
+                 QByteArray("Windows Registry Editor Version 5.00\n"));
+    }
+
     void exportsExactlyTheFourEntryPoints() {
         const QString out = toolOutput(QStringLiteral("nm"),
                                        {"-D", "--defined-only", "--format=posix", builtLibrary()});

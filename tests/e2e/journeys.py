@@ -8,7 +8,9 @@ Exit status: 0 all passed, 1 a journey failed, 77 the desktop cannot be set up h
 
 import argparse
 import os
+import shutil
 import sys
+import tempfile
 import time
 import traceback
 
@@ -67,6 +69,62 @@ def typed_link_saved_with_ctrl_s(ctx):
     ctx.shot("main-saved", main)
 
 
+@journey
+def fresh_start_splash_tip_wizard(ctx):
+    """A first run: the splash, the main window with the tip of the day, the startup wizard
+    after the tip's OK, and the new-link wizard after the wizard's OK."""
+    app = ctx.start(past_splash=False)
+    deadline = time.monotonic() + 5
+    while not ctx.desk.splashes() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    splash = ctx.desk.splashes()
+    expect(splash, "no splash at start")
+    ctx.shot("splash")
+    expect(not ctx.desk.windows(r"Tip of the Day|Starting Tarnwick\.\.\."),
+           "windows before the splash's time")
+    ctx.desk.wait_splash_over()
+    tip = ctx.desk.wait_window(r"Tip of the Day")
+    expect(ctx.desk.windows(MAIN), "no main window behind the tip")
+    ctx.shot("tip")
+    ctx.desk.focus(tip)
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(r"Tip of the Day")
+    wizard = ctx.desk.wait_window(r"Starting Tarnwick\.\.\.")
+    ctx.shot("wizard")
+    expect(app.settings() == {"Show Tips at Startup": "1", "Show Opening at Startup": "1"},
+           f"settings: {app.settings()}")
+    # Esc does nothing; Enter is OK, with "To Start a New Link" chosen at opening.
+    ctx.desk.focus(wizard)
+    ctx.desk.key("Escape")
+    time.sleep(0.3)
+    expect(ctx.desk.windows(r"Starting Tarnwick\.\.\."), "Esc closed the wizard")
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(r"Starting Tarnwick\.\.\.")
+    ctx.desk.wait_window(r"Create New Link Wizard")
+    ctx.shot("new-link")
+
+
+@journey
+def play_list_named_on_the_command_line(ctx):
+    """tarnwick FILE: the play list editor opens after the splash; no tip, no wizard."""
+    work = tempfile.mkdtemp(prefix="twk-e2e-file-")
+    path = os.path.join(work, "three.ram")
+    with open(path, "wb") as f:
+        f.write(b"http://a.example/1.rm\r\nhttp://a.example/2.rm\r\nhttp://a.example/3.rm\r\n")
+    try:
+        app = ctx.start(args=[path])
+        editor = ctx.desk.wait_window(
+            r"Tarnwick - RealAudio Link \( with Playing List \) Editor - three\.ram")
+        expect(ctx.desk.windows(MAIN), "no main window")
+        time.sleep(0.5)
+        expect(not ctx.desk.windows(r"Tip of the Day|Starting Tarnwick\.\.\."),
+               "the tip or the wizard opened for a named file")
+        expect(app.settings() == {}, f"settings written: {app.settings()}")
+        ctx.shot("editor", editor)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 class Context:
     def __init__(self, desk, bin_dir, shots):
         self.desk = desk
@@ -75,9 +133,12 @@ class Context:
         self.apps = []
         self.name = ""
 
-    def start(self, args=(), settings=None):
+    def start(self, args=(), settings=None, past_splash=True):
         app = App(self.desk, os.path.join(self.bin_dir, "tarnwick"), args, settings)
         self.apps.append(app)
+        # The splash is titled like the main window: wait until its timer has opened the rest.
+        if past_splash:
+            self.desk.wait_splash_over()
         return app
 
     def shot(self, label, window=None):

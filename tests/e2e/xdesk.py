@@ -134,6 +134,34 @@ class Desktop:
                 titles.append(t)
         return titles
 
+    def window_types(self, window):
+        """The names of the window's _NET_WM_WINDOW_TYPE atoms."""
+        try:
+            win = self.x.create_resource_object("window", window)
+            prop = win.get_full_property(self.x.intern_atom("_NET_WM_WINDOW_TYPE"),
+                                         X.AnyPropertyType)
+        except Exception:
+            return []
+        return [self.x.get_atom_name(atom) for atom in prop.value] if prop else []
+
+    def splashes(self):
+        """Visible splash windows (they have no title of their own)."""
+        out = self.xdotool("search", "--onlyvisible", "--name", ".*", check=False)
+        return [int(w) for w in out.split()
+                if "_NET_WM_WINDOW_TYPE_SPLASH" in self.window_types(int(w))]
+
+    def wait_splash_over(self, timeout=15):
+        """Waits for a program's splash to show and then to go."""
+        deadline = time.monotonic() + timeout
+        seen = False
+        while time.monotonic() < deadline:
+            if self.splashes():
+                seen = True
+            elif seen:
+                return
+            time.sleep(0.1)
+        raise AssertionError("the splash did not come and go" if seen else "no splash appeared")
+
     def focus(self, window):
         if self.window_manager:
             self.xdotool("windowactivate", "--sync", window, check=False)

@@ -3,6 +3,7 @@
 #include "RegistryTestKit.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -69,6 +70,22 @@ private:
 
 enum class BadHandle { Null, Foreign, UnknownRoot, Closed };
 
+// Whether a file was put in place anew (a rename gives it a new inode) since the probe.
+class FileStampProbe {
+public:
+    explicit FileStampProbe(const QString& path) : m_path(path), m_inode(inodeOf(path)) {}
+    bool replaced() const { return inodeOf(m_path) != m_inode; }
+
+private:
+    static ino_t inodeOf(const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_ino;
+    }
+    QString m_path;
+    ino_t m_inode;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(BadHandle)
@@ -102,6 +119,8 @@ private slots:
     void hiveFileLocation();
     void followsTheFolderSetting();
     void concurrentWriters();
+    void concurrentPrograms();
+    void transactionIsAllOrNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -445,8 +464,9 @@ void RegistryAccessTest::failedWriteKeepsNothing() {
     if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         QSKIP("making a device node needs root");
     QVERIFY(QFile::link(full, userHive()));
-    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
-             ERROR_REGISTRY_IO_FAILED);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_DISK_FULL);
+    QVERIFY2(registry::lastFailure().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(registry::lastFailure()));
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND);
     QVERIFY(QFileInfo(userHive()).isSymLink());
 }
@@ -608,6 +628,69 @@ void RegistryAccessTest::concurrentWriters() {
                     .data,
                 QByteArray(4, char(i)));
         }
+}
+
+// Two programs writing different keys of one hive at once, a call each value: every entry of
+// both is kept.
+void RegistryAccessTest::concurrentPrograms() {
+    constexpr int perProgram = 150;
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(TWK_HIVEWRITER), {"First", QString::number(perProgram)});
+    second.start(QStringLiteral(TWK_HIVEWRITER), {"Second", QString::number(perProgram)});
+    QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    for (const char* key : {"Software\\First", "Software\\Second"})
+        for (int i = 0; i < perProgram; ++i) {
+            const DWORD expected = DWORD(i);
+            const Read r =
+                readValue(HKEY_CURRENT_USER, key, ("V" + QByteArray::number(i)).constData());
+            QVERIFY2(r.status == ERROR_SUCCESS, key);
+            QCOMPARE(r.data, QByteArray(reinterpret_cast<const char*>(&expected), 4));
+        }
+}
+
+// Calls inside a transaction change nothing on disk until the commit, which writes once; a
+// transaction that ends without its commit leaves the hive as it was.
+void RegistryAccessTest::transactionIsAllOrNothing() {
+    QVERIFY(writeHive(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\Software\\Old]\n\"V\"=\"1\"\n"));
+    const QByteArray before = readBytes(userHive());
+    {
+        registry::Transaction transaction(HKEY_CURRENT_USER);
+        QCOMPARE(transaction.status(), ERROR_SUCCESS);
+        QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\New", "A", REG_SZ, sz("a")), ERROR_SUCCESS);
+        QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Old"), ERROR_SUCCESS);
+        QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\New", "A").data, sz("a"));
+        QCOMPARE(readBytes(userHive()), before);
+    } // no commit
+    QCOMPARE(readBytes(userHive()), before);
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\New"), ERROR_FILE_NOT_FOUND);
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Old", "V").data, sz("1"));
+
+    const FileStampProbe probe(userHive());
+    {
+        registry::Transaction transaction(HKEY_CURRENT_USER);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\New", QByteArray::number(i).constData(),
+                              REG_SZ, sz("x")),
+                     ERROR_SUCCESS);
+        QCOMPARE(readBytes(userHive()), before);
+        QCOMPARE(transaction.commit(), ERROR_SUCCESS);
+    }
+    QVERIFY(probe.replaced());
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\New", "19").data, sz("x"));
+    QVERIFY(readBytes(userHive()).startsWith(before));
+
+    // A transaction on a hive it may not write refuses every change in it.
+    QVERIFY(setMode(userHive(), 0444));
+    {
+        registry::Transaction transaction(HKEY_CURRENT_USER);
+        QCOMPARE(transaction.status(), ERROR_ACCESS_DENIED);
+        QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\New", "Z", REG_SZ, sz("z")),
+                 ERROR_ACCESS_DENIED);
+    }
+    QVERIFY(setMode(userHive(), 0644));
 }
 
 QTEST_GUILESS_MAIN(RegistryAccessTest)

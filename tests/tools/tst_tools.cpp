@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 using namespace testsupport;
@@ -29,10 +31,13 @@ private:
     QTemporaryDir m_registry;
     QTemporaryDir m_files;
 
-    Run run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+    Run run(const QString& program, const QStringList& args, const QByteArray& input = {},
+            const QStringList& extraEnv = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        for (const QString& e : extraEnv)
+            env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
         p.setProcessEnvironment(env);
         p.start(program, args);
         if (!p.waitForStarted(10000))
@@ -384,6 +389,83 @@ private slots:
         QCOMPARE(run(copy, call).exitCode, 0);
         QCOMPARE(readBytes(file("found.url")),
                  QByteArray("[InternetShortcut]\r\nURL=http://found\r\n"));
+    }
+
+    // One registration is one read and one write of the hive, whatever it holds.
+    void regsvrReadsAndWritesTheHiveOnce() {
+        const QString hive = m_registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+        QByteArray body = "Windows Registry Editor Version 5.00\r\n";
+        for (int i = 0; i < 200; ++i)
+            body += "\r\n[HKEY_CURRENT_USER\\Software\\Other\\K" + QByteArray::number(i) +
+                    "]\r\n\"V\"=\"" + QByteArray::number(i) + "\"\r\n";
+        QVERIFY(writeBytes(hive, body));
+        const QString library = binDir + QStringLiteral("/libTWK_DLL.so");
+        for (const QStringList& args : {QStringList{library}, QStringList{"/u", library}}) {
+            QTemporaryDir logs;
+            const QString log = logs.filePath(QStringLiteral("trace.log"));
+            const Run r = run(binDir + "/regsvr", args, {},
+                              {QStringLiteral("LD_PRELOAD=") + QStringLiteral(TWK_IOTRACE_LIBRARY),
+                               QStringLiteral("TWK_IOTRACE_LOG=") + log});
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            const QStringList calls = QString::fromLocal8Bit(readBytes(log)).split(u'\n');
+            const QString hivePath = QFileInfo(hive).absoluteFilePath();
+            const QStringList reads = calls.filter(QRegularExpression(
+                QStringLiteral("^open ") + QRegularExpression::escape(hivePath) + u'$'));
+            const QStringList writes =
+                calls.filter(QRegularExpression(QStringLiteral("^(rename|link) .* ") +
+                                                QRegularExpression::escape(hivePath) + u'$'));
+            QVERIFY2(reads.size() == 1, qPrintable(calls.join(u'\n')));
+            QVERIFY2(writes.size() == 1, qPrintable(calls.join(u'\n')));
+        }
+        // Unregistering took away all it had added.
+        QCOMPARE(readBytes(hive), body);
+    }
+
+    // A failed registration says why, naming the hive, and leaves the hive as it was.
+    void regsvrNamesTheReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only hive") << "read-only"
+                                        << "read-only";
+        QTest::newRow("hive it could not keep") << "odd"
+                                                << "could not be written back";
+        QTest::newRow("full disk") << "full" << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    }
+
+    void regsvrNamesTheReason() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString hive = folder.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(QFile::encodeName(folder.path()).constData(), MNT_DETACH);
+        });
+        QByteArray before = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n";
+        if (kind == QLatin1String("full")) {
+            if (::mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs", 0,
+                        "size=16k") != 0)
+                QSKIP("no file system could be mounted here to fill up");
+            mounted = true;
+            before += "\"Filler\"=\"" + QByteArray(12000, 'f') + "\"\n";
+        }
+        if (kind == QLatin1String("odd")) {
+            // UTF-16 with a byte left over: nothing could write it back as it is.
+            QByteArray wide("\xFF\xFE");
+            for (char c : before)
+                wide.append(c).append('\0');
+            before = wide + "x";
+        }
+        QVERIFY(writeBytes(hive, before));
+        if (kind == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(hive, QFile::ReadOwner | QFile::ReadGroup));
+
+        const Run r = run(binDir + "/regsvr", {binDir + QStringLiteral("/libTWK_DLL.so")}, {},
+                          {QStringLiteral("TWK_REGISTRY_DIR=") + folder.path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(reason) && r.err.contains(hive), qPrintable(r.err));
+        QCOMPARE(readBytes(hive), before);
     }
 
     void regsvrRefusesWhatIsNoServer() {

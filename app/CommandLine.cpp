@@ -1,0 +1,113 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdlib>
+
+namespace cmdline {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help;
+    QCommandLineOption version;
+};
+
+Options describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
+                       "and RealPlayer metafiles (.ram)."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A link file (.url or .ram) to open after the splash, in place of the "
+                       "tip of the day and the startup wizard."),
+        QStringLiteral("[file]"));
+    return {help, version};
+}
+
+QString mistake(const QString& what) {
+    return QStringLiteral("tarnwick: ") + what +
+           QStringLiteral("\nTry 'tarnwick --help' for more information.\n");
+}
+
+} // namespace
+
+QString versionText(const QString& version) {
+    return QStringLiteral("tarnwick ") + version + QLatin1Char('\n');
+}
+
+Request parse(const QStringList& arguments, const QString& version) {
+    QCommandLineParser parser;
+    const Options options = describe(parser);
+
+    Request request;
+    if (!parser.parse(arguments)) {
+        request.action = Request::Action::Error;
+        request.output = mistake(parser.errorText());
+        return request;
+    }
+    const bool all = parser.isSet(QStringLiteral("help-all"));
+    if (parser.isSet(options.help) || all) {
+        request.action = Request::Action::Help;
+        request.allOptions = all;
+        return request;
+    }
+    if (parser.isSet(options.version)) {
+        request.action = Request::Action::Version;
+        request.output = versionText(version);
+        return request;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        request.action = Request::Action::Error;
+        request.output = mistake(QStringLiteral("one file at a time, not %1.").arg(files.size()));
+        return request;
+    }
+    if (!files.isEmpty()) {
+        request.hasFile = true;
+        request.file = files.first();
+    }
+    return request;
+}
+
+bool mentionsToolkitOptions(const QStringList& arguments) {
+    // The options QGuiApplication and QApplication take, with their X11 ones.
+    static const QStringList toolkit = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("style"),         QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),   QStringLiteral("display"),
+        QStringLiteral("geometry"),      QStringLiteral("title"),
+        QStringLiteral("name"),          QStringLiteral("icon"),
+        QStringLiteral("visual"),        QStringLiteral("ncols"),
+        QStringLiteral("cmap"),          QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("sync"),
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString argument = arguments.at(i);
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        argument.remove(0, argument.startsWith(u"--") ? 2 : 1);
+        argument = argument.section(u'=', 0, 0);
+        if (toolkit.contains(argument))
+            return true;
+    }
+    return false;
+}
+
+void showHelpAndExit() {
+    QCommandLineParser parser;
+    describe(parser);
+    // Prints --help or --help-all as the toolkit does, and ends the program.
+    parser.process(QCoreApplication::arguments());
+    parser.showHelp(EXIT_SUCCESS);
+}
+
+} // namespace cmdline

@@ -1,0 +1,31 @@
+// Opening a link file at start: the file named on the command line is read after the splash as
+// File, Open reads a file, in place of the tip of the day and the startup wizard.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace cmdline {
+struct Request;
+}
+
+namespace startup {
+
+// Sets the hooks the splash and the tip of the day follow: the startup wizard, and the file
+// named on the command line when there is one (then neither the tip nor the wizard opens).
+void prepare(const cmdline::Request& request);
+
+// Fills the play list editor's six boxes with the rows read, shows it and sets its caption
+// (the editor's loading disables the main window).
+void showPlayListEditor(const std::array<QString, 6>& rows, const QString& caption);
+
+// Why the file at `path` gave no link: a sentence for the user.
+QString whyNotRead(const QString& path);
+
+// Reads the file at `path` (relative to the working folder) into the main window's link
+// document, loading the main window if needed. A play list opens the play list editor. A file
+// that cannot be read leaves the document as it was and tells the user which file and why, in
+// a message box titled "Tarnwick". Returns whether the reading completed.
+bool openFileAtStart(const QString& path);
+
+} // namespace startup
