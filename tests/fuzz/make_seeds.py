@@ -6,6 +6,10 @@
   linkfile  Internet Shortcuts and RealPlayer metafiles shaped as people and programs write
             them (fuzz_linkfile reads every seed both ways)
   tips      tips files: line ends of every kind, encodings, empty and odd lines
+  hive      .reg hive files written by hand in every encoding a hive file comes in (UTF-8
+            with and without a byte order mark, UTF-16LE and BE with and without one,
+            Latin-1), with every value form, deletions, comments and lines of no meaning;
+            fuzz_hive takes the last byte of each for its choice of edits
 
 The fuzzer grows from them. Run from anywhere: python3 tests/fuzz/make_seeds.py
 """
@@ -140,7 +144,81 @@ TIPS_SEEDS = {
     "empty": b"",
 }
 
-SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "tips": TIPS_SEEDS}
+HIVE = """Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Tarnwick]
+@="default"
+"Last File"="C:\\\\Links\\\\news.url"
+"Count"=dword:0000002a
+
+[HKEY_CURRENT_USER\\Software\\Tarnwick\\Options]
+"Show Tips at Startup"="1"
+"Gr\u00f6\u00dfe"="Wert \u00e9"
+"Window"=hex:2c,00,00,00,02,00,00,00,03,00,00,00,\\
+  ff,ff,ff,ff
+"Path"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,00,45,\\
+  00,25,00,00,00
+"List"=hex(7):61,00,00,00,62,00,00,00,00,00
+
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]
+"PATH"="C:\\\\Program Files\\\\Common Files\\\\msinfo32.exe"
+"""
+
+HIVE_WIDE = HIVE + '"\u65e5\u672c"="\u8a9e \U0001f600"\n'
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n")
+
+
+HIVE_SEEDS = {
+    "utf8_crlf": crlf(HIVE_WIDE).encode(),
+    "utf8_bom_lf": b"\xef\xbb\xbf" + HIVE_WIDE.encode(),
+    "utf16le_bom_crlf": b"\xff\xfe" + crlf(HIVE_WIDE).encode("utf-16-le"),
+    "utf16le_no_bom": crlf(HIVE_WIDE).encode("utf-16-le"),
+    "utf16be_bom": b"\xfe\xff" + HIVE_WIDE.encode("utf-16-be"),
+    "utf16be_no_bom": crlf(HIVE_WIDE).encode("utf-16-be"),
+    "latin1_crlf": crlf(HIVE).encode("latin-1"),
+    "utf8_cr_only": HIVE.replace("\n", "\r").encode(),
+    "regedit4": b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Old Program]\r\n"
+    b"\"Folder\"=hex(2):25,55,53,45,52,50,52,4f,46,49,4c,45,25,5c,\xe9,00\r\n"
+    b"\"Name\"=\"caf\xe9\"\r\n\"Flags\"=dword:ffffffff\r\n",
+    "deletions": b"Windows Registry Editor Version 5.00\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A\\B]\n\"x\"=\"1\"\n\"y\"=\"2\"\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=-\n\"z\"=dword:1\n\n"
+    b"[-HKEY_CURRENT_USER\\Software\\A\\B]\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A\\B\\C]\n@=\"again\"\n\n"
+    b"[-HKEY_CURRENT_USER\\Software\\Gone]\n",
+    "odd_names": b"Windows Registry Editor Version 5.00\r\n\r\n"
+    b"; a comment before the first section\r\n"
+    b"[HKCU\\Software\\Odd]\r\n"
+    b"\"a \\\"quoted\\\" name\"=\"x\"\r\n"
+    b"\"back\\\\slash\"=\"C:\\new\"\r\n"
+    b"\"Same\"=\"first\"\r\n\"SAME\"=\"second\"\r\n"
+    b"  \"spaced\" = dword:10 ; trailing comment\r\n"
+    b"this line means nothing\r\n"
+    b"\"unterminated=\"x\r\n"
+    b"\"Bad\"=dword:123456789\r\n"
+    b"\"Empty\"=\"\"\r\n\"NoData\"=hex:\r\n\"None\"=hex(0):\r\n"
+    b"\"Big type\"=hex(ffffffff):01,02\r\n\r\n"
+    b"[hkey_current_user\\Software\\Odd\\with ] bracket]\r\n@=\"b\"\r\n\r\n"
+    b"[HKEY_CURRENT_USER\\Software\\\\Doubled\\\\Backslashes\\]\r\n\r\n"
+    b"[HKEY_CURRENT_USER\\Software\\Odd]\r\n\"again\"=\"later section\"\r\n"
+    b"[HKEY_CLASSES_ROOT\\.url]\r\n@=\"InternetShortcut\"\r\n"
+    b"[HKEY_CURRENT_USER\r\n\"orphan\"=\"no section\"\r\n",
+    "continuation_cut": b"Windows Registry Editor Version 5.00\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\Cut]\n\"Bytes\"=hex:01,02,\\\n"
+    b"[HKEY_CURRENT_USER\\Software\\Next]\n\"After\"=\"kept\"\n"
+    b"\"Commented\"=hex:0a,0b,\\ ; note\n  0c\n",
+    "root_values": b"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
+    b"@=\"root default\"\n\"Top\"=dword:00000001\n[-HKEY_CURRENT_USER]\n"
+    b"[HKEY_CURRENT_USER\\After]\n",
+    "no_header": b"[HKEY_CURRENT_USER\\Software\\NoHeader]\n\"v\"=\"1\"",
+    "header_only": b"Windows Registry Editor Version 5.00\r\n",
+    "empty": b"",
+}
+
+SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "tips": TIPS_SEEDS, "hive": HIVE_SEEDS}
 
 for folder, seeds in SETS.items():
     target = os.path.join(CORPORA, folder)

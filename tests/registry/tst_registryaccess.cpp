@@ -113,6 +113,8 @@ private slots:
     void writesThroughLinkKeepingMode();
 
     void deletesTrees();
+    void deletesKeysNamedBeforeADeletion_data();
+    void deletesKeysNamedBeforeADeletion();
     void classesRootReadsUserFirst();
     void classesRootWritesToChosenHive();
 
@@ -518,6 +520,47 @@ void RegistryAccessTest::deletesTrees() {
     QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
     QCOMPARE(readBytes(userHive()), header.toByteArray() + "\n");
+}
+
+// A section that a later deletion voided still names every key on its path: here B, through
+// the section of B\C that "[-...\B\C]" voided. Deleting A (or everything below it) must not
+// leave that header behind to bring B back when the file is read.
+void RegistryAccessTest::deletesKeysNamedBeforeADeletion_data() {
+    QTest::addColumn<bool>("wholeTree"); // RegDeleteTree of A itself, or of everything below A
+    QTest::newRow("the key and its tree") << true;
+    QTest::newRow("only what is below the key") << false;
+}
+
+void RegistryAccessTest::deletesKeysNamedBeforeADeletion() {
+    QFETCH(bool, wholeTree);
+    QVERIFY(writeHive(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\Software\\A\\B\\C]\n"
+                                         "\"x\"=\"1\"\n\n"
+                                         "[-HKEY_CURRENT_USER\\Software\\A\\B\\C]\n\n"
+                                         "[HKEY_CURRENT_USER\\Software\\A]\n"
+                                         "\"V\"=\"a\"\n"));
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B"), ERROR_SUCCESS);
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B\\C"), ERROR_FILE_NOT_FOUND);
+
+    if (wholeTree) {
+        QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\A"), ERROR_SUCCESS);
+    } else {
+        HKEY a = createKey(HKEY_CURRENT_USER, "Software\\A");
+        QCOMPARE(RegDeleteTreeA(a, nullptr), ERROR_SUCCESS);
+        RegCloseKey(a);
+    }
+    // As the store has it, and as a fresh reading of the file has it.
+    for (int pass = 0; pass < 2; ++pass) {
+        QTemporaryDir fresh;
+        if (pass == 1) {
+            QVERIFY(QFile::copy(userHive(), fresh.filePath("HKEY_CURRENT_USER.reg")));
+            useFolder(fresh.path());
+        }
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B"), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"),
+                 wholeTree ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
+        QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").status, ERROR_FILE_NOT_FOUND);
+    }
 }
 
 void RegistryAccessTest::classesRootReadsUserFirst() {
