@@ -115,6 +115,8 @@ private slots:
     void deletesTrees();
     void deletesKeysNamedBeforeADeletion_data();
     void deletesKeysNamedBeforeADeletion();
+    void deletingKeepsParentsSpelling_data();
+    void deletingKeepsParentsSpelling();
     void classesRootReadsUserFirst();
     void classesRootWritesToChosenHive();
 
@@ -561,6 +563,51 @@ void RegistryAccessTest::deletesKeysNamedBeforeADeletion() {
         QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
         QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").status, ERROR_FILE_NOT_FOUND);
     }
+}
+
+// A file that spells a key two ways ("Software", later "SOFTWARE") reads as the first
+// spelling. Deleting the key whose section held that first spelling must keep it: the file
+// must not come to read as "SOFTWARE", which the store would refuse to write.
+void RegistryAccessTest::deletingKeepsParentsSpelling_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("deleted");   // RegDeleteTree of this key below the user hive
+    QTest::addColumn<QByteArray>("below");     // or, when set, of everything below this key
+    QTest::addColumn<QByteArray>("staying");   // a key whose value "w" must stay
+    QTest::addColumn<QByteArray>("firstLine"); // the first section line of the file after
+    QTest::newRow("a key and its tree")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\X]\n\"v\"=\"1\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\Y]\n\"w\"=\"2\"\n")
+        << QByteArray("Software\\X") << QByteArray() << QByteArray("Software\\Y")
+        << QByteArray("[HKEY_CURRENT_USER\\Software]");
+    QTest::newRow("everything below a key")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\A\\B]\n\"v\"=\"1\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\A]\n\"x\"=\"3\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\Y]\n\"w\"=\"2\"\n")
+        << QByteArray() << QByteArray("Software\\A") << QByteArray("Software\\Y")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\A]");
+}
+
+void RegistryAccessTest::deletingKeepsParentsSpelling() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, deleted);
+    QFETCH(QByteArray, below);
+    QFETCH(QByteArray, staying);
+    QFETCH(QByteArray, firstLine);
+    QVERIFY(writeHive(HKEY_CURRENT_USER, body));
+    if (below.isEmpty()) {
+        QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, deleted.constData()), ERROR_SUCCESS);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, deleted.constData()), ERROR_FILE_NOT_FOUND);
+    } else {
+        HKEY key = createKey(HKEY_CURRENT_USER, below.constData());
+        QCOMPARE(RegDeleteTreeA(key, nullptr), ERROR_SUCCESS);
+        RegCloseKey(key);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, below.constData()), ERROR_SUCCESS);
+        QCOMPARE(readValue(HKEY_CURRENT_USER, below.constData(), "x").status, ERROR_FILE_NOT_FOUND);
+    }
+    QCOMPARE(readValue(HKEY_CURRENT_USER, staying.constData(), "w").data, sz("2"));
+    const QByteArray text = readBytes(userHive());
+    QVERIFY2(text.contains("\n" + firstLine + "\n"), text.constData());
+    QVERIFY2(text.indexOf('[') == text.indexOf(firstLine), text.constData());
 }
 
 void RegistryAccessTest::classesRootReadsUserFirst() {
