@@ -2,15 +2,21 @@
 
 #include "AboutForm.h"
 #include "ComponentObject.h"
+#include "EndProgram.h"
 #include "LinkDocument.h"
+#include "LinkReader.h"
+#include "OpenLink.h"
+#include "Preferences.h"
+#include "UnsavedWork.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
+#include "frmNew.h"
 #include "frmRAList.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +27,6 @@
 #include <limits>
 
 namespace {
-
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                  const QKeySequence& shortcut = {}) {
@@ -161,6 +162,9 @@ void MainForm::buildMenus() {
     connect(mnuIndex, &QAction::triggered, this, &MainForm::showHelpIndex);
     connect(mnmAbout, &QAction::triggered, this, [] { forms::FormInstance<AboutForm>::show(); });
 
+    connect(mnmNew, &QAction::triggered, this, &MainForm::newLink);
+    connect(mnmOpen, &QAction::triggered, this, &MainForm::open);
+    connect(mnmExit, &QAction::triggered, this, &MainForm::exitProgram);
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
@@ -175,8 +179,8 @@ void MainForm::buildMenus() {
 }
 
 void MainForm::loadForm() {
-    const QString showTips = forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, "1");
-    const QString showOpening = forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, "1");
+    const QString showTips = prefs::get(prefs::ShowTips, "1");
+    const QString showOpening = prefs::get(prefs::ShowOpening, "1");
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
@@ -238,11 +242,11 @@ void MainForm::replaceLinkText(const QString& text) {
 }
 
 void MainForm::toggleShowTips(bool ticked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowTipsKey, storedTruth(ticked));
+    prefs::save(prefs::ShowTips, storedTruth(ticked));
 }
 
 void MainForm::toggleStartupWizard(bool ticked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowOpeningKey, storedTruth(ticked));
+    prefs::save(prefs::ShowOpening, storedTruth(ticked));
 }
 
 void MainForm::save() {
@@ -263,29 +267,103 @@ void MainForm::switchFilter() {
     CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text());
 }
 
-bool MainForm::saveStep() {
+MainForm::SaveResult MainForm::saveStep() {
     forms::BusyPointer busy(this);
     if (!linkdoc::captionShowsFile(windowTitle()))
         return writeThroughDialog();
     const QString text = URLtxt->text();
     if (!writeLink(FN, text))
-        return false;
+        return SaveResult::Failed;
     OURL = text;
-    return true;
+    return SaveResult::Written;
 }
 
-bool MainForm::writeThroughDialog() {
+MainForm::SaveResult MainForm::writeThroughDialog() {
     forms::BusyPointer busy(this);
     if (!CDialog.showSave(this))
-        return false;
+        return SaveResult::Cancelled;
     const QString text = URLtxt->text();
     if (!writeLink(CDialog.fileName, text))
-        return false;
+        return SaveResult::Failed;
     FN = CDialog.fileName;
     FT = CDialog.fileTitle;
     OURL = text;
     setWindowTitle(linkdoc::captionWithFile(FT));
-    return true;
+    return SaveResult::Written;
+}
+
+void MainForm::newLink() {
+    forms::BusyPointer busy(this);
+    bool showWizard = true;
+    if (linkdoc::hasUnsavedWork(URLtxt->text(), OURL, linkdoc::RealAudioExemption::No)) {
+        switch (linkdoc::askToSave(this)) {
+        case forms::Answer::Yes:
+            // A cancelled dialog still goes on to the wizard; a failed write does not, so
+            // that the unsaved text stays in front of the user, who was just told why.
+            showWizard = saveStep() != SaveResult::Failed;
+            busy.renew();
+            break;
+        case forms::Answer::No:
+            break;
+        default:
+            showWizard = false;
+            break;
+        }
+    }
+    if (showWizard)
+        forms::FormInstance<frmNew>::show();
+    // The caption follows the document's file on every way out, before anything is picked.
+    setWindowTitle(FN.isEmpty() ? linkdoc::BareTitle : linkdoc::captionWithFile(FT));
+}
+
+void MainForm::open() {
+    forms::BusyPointer busy(this);
+    // The dialog as it stands: its current filter and folder.
+    const bool chosen = CDialog.showOpen(this);
+    busy.renew();
+    if (!chosen)
+        return;
+    // No message on any path: a reading that fails leaves the document as it was.
+    linkfile::applyReading(*this, linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle),
+                           &frmRAList::showPlayList);
+}
+
+bool MainForm::mayEndProgram() {
+    forms::BusyPointer busy(this);
+    if (!linkdoc::hasUnsavedWork(URLtxt->text(), OURL, linkdoc::RealAudioExemption::Yes))
+        return true;
+    switch (linkdoc::askToSave(this)) {
+    case forms::Answer::Yes:
+        // A cancelled dialog ends the program all the same; a failed write keeps it running
+        // so that nothing typed is lost: the user was told and can try another file.
+        return saveStep() != SaveResult::Failed;
+    case forms::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainForm::exitProgram() {
+    if (mayEndProgram())
+        program::endProgram();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    // Once the program ends, nothing more is asked.
+    if (program::hasEnded()) {
+        event->accept();
+        return;
+    }
+    // The window never closes alone: it stays for a Cancel or a failed write, or goes with
+    // every other window when the program ends.
+    event->ignore();
+    // While a secondary window holds it disabled it takes no input, its close box included:
+    // that window is to be answered first.
+    if (!isEnabled())
+        return;
+    if (mayEndProgram())
+        program::endProgram();
 }
 
 HRESULT MainForm::ensureComponent() {

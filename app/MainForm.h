@@ -76,15 +76,24 @@ public:
 
     QMenuBar* menuBar() const { return m_menuBar; }
 
+    // How a save step ended.
+    enum class SaveResult {
+        Written,   // the document was written and now counts as saved
+        Cancelled, // the save dialog was cancelled: nothing written
+        Failed,    // the write failed and the user was told: nothing of the document changed
+    };
+
     // Writes the document to FN when the caption shows a file, else to a file chosen in the
-    // save dialog. Returns whether a file was written; a cancel or a failed write changes
-    // nothing of the document (a failure is reported to the user).
-    bool saveStep();
+    // save dialog. A cancel or a failed write changes nothing of the document.
+    SaveResult saveStep();
 
     // Replaces the whole link text (a kind's prefix), as one step the text box can undo.
     void replaceLinkText(const QString& text);
 
 private slots:
+    void newLink();
+    void open();
+    void exitProgram();
     void save();
     void saveAs();
     void create();
@@ -94,6 +103,8 @@ private slots:
     void mnmURLLink_Click(int index);
 
 protected:
+    // Closing the window ends the program, after asking about unsaved work.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A right-button release over the background or the label opens the kind pop-up.
@@ -105,8 +116,11 @@ private:
     void buildMenus();
     void loadForm();
 
+    // Asks about unsaved work before the program ends; whether it may end now.
+    bool mayEndProgram();
+
     void switchFilter();
-    bool writeThroughDialog();
+    SaveResult writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     HRESULT ensureComponent();
     void showHelpIndex();

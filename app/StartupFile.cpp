@@ -25,14 +25,6 @@ void prepare(const cmdline::Request& request) {
         openNamedFile = nullptr;
 }
 
-void showPlayListEditor(const std::array<QString, 6>& rows, const QString& caption) {
-    frmRAList* editor = forms::FormInstance<frmRAList>::load();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        editor->txtRA[i]->setText(rows[i]);
-    forms::FormInstance<frmRAList>::show();
-    editor->setWindowTitle(caption);
-}
-
 QString whyNotRead(const QString& path) {
     if (path.isEmpty())
         return QStringLiteral("No file was named.");
@@ -65,7 +57,7 @@ bool openFileAtStart(const QString& path) {
     const QString fullPath = path.isEmpty() ? QString() : info.absoluteFilePath();
     if (!fullPath.isEmpty()) {
         const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
-        if (linkfile::applyReading(*main, reading, showPlayListEditor))
+        if (linkfile::applyReading(*main, reading, &frmRAList::showPlayList))
             return true;
     }
     const QString shown = fullPath.isEmpty() ? path : QDir::toNativeSeparators(fullPath);

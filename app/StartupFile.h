@@ -15,10 +15,6 @@ namespace startup {
 // named on the command line when there is one (then neither the tip nor the wizard opens).
 void prepare(const cmdline::Request& request);
 
-// Fills the play list editor's six boxes with the rows read, shows it and sets its caption
-// (the editor's loading disables the main window).
-void showPlayListEditor(const std::array<QString, 6>& rows, const QString& caption);
-
 // Why the file at `path` gave no link: a sentence for the user.
 QString whyNotRead(const QString& path);
 

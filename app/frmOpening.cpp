@@ -3,28 +3,21 @@
 #include "LinkReader.h"
 #include "MainForm.h"
 #include "OpenLink.h"
+#include "Preferences.h"
 #include "StartupFile.h"
 #include "WizardRows.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 #include "frmNew.h"
+#include "frmRAList.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
-
-} // namespace
 
 const QString frmOpening::Filter = QStringLiteral(
     "Internet Link ( *.url, )|*.url|RealPlayer Link ( *.ram )| *.ram|All Files ( *.* )|*.*");
@@ -105,8 +98,7 @@ void frmOpening::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOpening::chkStartup_Click(bool checked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowOpeningKey,
-                       checked ? QStringLiteral("1") : QStringLiteral("0"));
+    prefs::save(prefs::ShowOpening, checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmOpening::cmdOK_Click() {
@@ -136,7 +128,7 @@ void frmOpening::openExistingLink() {
         MainForm* main = forms::FormInstance<MainForm>::load();
         const linkfile::Reading reading =
             linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle);
-        completed = linkfile::applyReading(*main, reading, startup::showPlayListEditor);
+        completed = linkfile::applyReading(*main, reading, &frmRAList::showPlayList);
     }
     // A failed reading keeps the wizard open for another choice or Cancel; no message.
     if (!completed)

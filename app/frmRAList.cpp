@@ -3,6 +3,7 @@
 #include "ComponentObject.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
+#include "forms/FormInstance.h"
 #include "forms/Modal.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
@@ -172,4 +173,12 @@ bool frmRAList::writePlayList(const QString& path) {
         return false;
     }
     return true;
+}
+
+void frmRAList::showPlayList(const std::array<QString, Rows>& rows, const QString& caption) {
+    frmRAList* editor = forms::FormInstance<frmRAList>::load();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        editor->txtRA[i]->setText(rows[i]);
+    forms::FormInstance<frmRAList>::show();
+    editor->setWindowTitle(caption);
 }

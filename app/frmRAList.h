@@ -27,6 +27,10 @@ public:
     frmRAList();
     ~frmRAList() override;
 
+    // A play list read from a file: fills the six rows, shows the editor (its default
+    // instance, loaded when needed) and then sets its caption.
+    static void showPlayList(const std::array<QString, Rows>& rows, const QString& caption);
+
     // Shows a play list file's title in the caption (the rows were read from that file).
     void showFileTitle(const QString& fileTitle) { setWindowTitle(captionWithFile(fileTitle)); }
 

@@ -2,10 +2,10 @@
 
 #include "AppInfo.h"
 #include "MainForm.h"
+#include "Preferences.h"
 #include "StartupWizard.h"
 #include "forms/FormInstance.h"
 #include "forms/ProgramIcon.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 #include "frmTip.h"
@@ -16,11 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                  Qt::Alignment alignment, int left, int top, int width, int height) {
@@ -111,12 +106,10 @@ void frmStart::Timer_Timer() {
         startup::openNamedFile();
         return;
     }
-    const QString showTips =
-        forms::GetSetting(SettingsApp, OptionsSection, ShowTipsKey, QStringLiteral("1"));
+    const QString showTips = prefs::get(prefs::ShowTips, QStringLiteral("1"));
     if (!forms::readsAsTrue(showTips)) {
         forms::FormInstance<MainForm>::show();
-        const QString showOpening =
-            forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, QStringLiteral("1"));
+        const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("1"));
         if (forms::readsAsTrue(showOpening))
             startup::openStartupWizard();
         m_closing = true;

@@ -1,9 +1,9 @@
 #include "frmTip.h"
 
 #include "MainForm.h"
+#include "Preferences.h"
 #include "StartupWizard.h"
 #include "component/ComRuntime.h"
-#include "forms/Settings.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
@@ -25,10 +25,6 @@
 
 namespace {
 
-const QString SettingsApp = QStringLiteral("Tarnwick");
-const QString OptionsSection = QStringLiteral("Options");
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
 const QString TipsFileName = QStringLiteral("tod.dat");
 
 QString& tipsFolderForTests() {
@@ -208,8 +204,7 @@ void frmTip::DisplayCurrentTip() {
 }
 
 void frmTip::okClicked() {
-    const QString showOpening =
-        forms::GetSetting(SettingsApp, OptionsSection, ShowOpeningKey, QStringLiteral("True"));
+    const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("True"));
     // Off only when the value is the number 0 ("0" and "False" are); anything else, also a
     // value written by hand that is no truth value at all, opens the wizard.
     if (!forms::readsAsTrue(showOpening, true))
@@ -224,8 +219,7 @@ void frmTip::nextTipClicked() {
 }
 
 void frmTip::showTipsClicked(bool checked) {
-    forms::SaveSetting(SettingsApp, OptionsSection, ShowTipsKey,
-                       checked ? QStringLiteral("1") : QStringLiteral("0"));
+    prefs::save(prefs::ShowTips, checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmTip::showEvent(QShowEvent* event) {

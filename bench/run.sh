@@ -7,7 +7,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TWK_REGISTRY_DIR="$work/registry"
 
-"$build/bench/bench_component" --benchmark_min_time=0.2
+"$build/bench/bench_component" --benchmark_min_time=0.5
+TWK_BENCH_DIR=/dev/shm "$build/bench/bench_component" --benchmark_min_time=0.5 --benchmark_filter=Create
+"$build/bench/bench_reading" --benchmark_min_time=0.3
 "$build/bench/bench_batch" --benchmark_min_time=2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 # Ten thousand link files through one twk process.
@@ -17,6 +19,6 @@ done > "$work/calls.tsv"
 mkdir -p "$work/out"
 hyperfine --warmup 1 --runs 5 "$bin/twk --batch < $work/calls.tsv" "$bin/twk Main"
 
-if [ -x "$bin/tarnwick" ] && [ -x bench/startup.sh ]; then
+if [ -x "$bin/tarnwick" ] && [ -x "$build/bench/minimal_window" ]; then
   bash bench/startup.sh "$build"
 fi

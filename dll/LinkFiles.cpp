@@ -3,32 +3,42 @@
 namespace twk::links {
 namespace {
 
-void appendLine(QByteArray& out, QStringView line) {
-    out += line.toLocal8Bit();
-    out += "\r\n";
+constexpr QStringView lineEnd = u"\r\n";
+
+// The text is put together first and converted once: one conversion and one allocation for the
+// whole file, rather than one of each per line (the encoding keeps no state from one character
+// to the next, so the bytes are the same).
+QByteArray encoded(const QString& text) {
+    return text.toLocal8Bit();
 }
 
 } // namespace
 
 QByteArray linkFileBytes(QStringView urlText) {
-    QByteArray out;
+    QString text;
     if (urlText.startsWith(realAudioHttpPrefix, Qt::CaseSensitive)) {
-        appendLine(out, urlText.mid(realAudioMarkerLength));
+        const QStringView link = urlText.mid(realAudioMarkerLength);
+        text.reserve(link.size() + lineEnd.size());
+        text.append(link).append(lineEnd);
     } else {
-        out.reserve(urlText.size() + 26);
-        appendLine(out, u"[InternetShortcut]");
-        out += "URL=";
-        appendLine(out, urlText);
+        constexpr QStringView head = u"[InternetShortcut]\r\nURL=";
+        text.reserve(head.size() + urlText.size() + lineEnd.size());
+        text.append(head).append(urlText).append(lineEnd);
     }
-    return out;
+    return encoded(text);
 }
 
 QByteArray playListBytes(const QStringList& entries) {
-    QByteArray out;
+    qsizetype size = 0;
     for (const QString& entry : entries)
         if (!entry.isEmpty())
-            appendLine(out, entry);
-    return out;
+            size += entry.size() + lineEnd.size();
+    QString text;
+    text.reserve(size);
+    for (const QString& entry : entries)
+        if (!entry.isEmpty())
+            text.append(entry).append(lineEnd);
+    return encoded(text);
 }
 
 } // namespace twk::links

@@ -124,8 +124,13 @@ inline bool clickMenuItem(QMenuBar* bar, QMenu* menu, QAction* item) {
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }) ||
         !QTest::qWaitForWindowExposed(menu))
         return false;
+    // The item may end the program, which destroys the window and its menus.
+    const QPointer<QMenu> guard(menu);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    return QTest::qWaitFor([menu] { return !menu->isVisible(); });
+    return QTest::qWaitFor([guard] {
+        const QMenu* open = guard.data();
+        return open == nullptr || open->isHidden();
+    });
 }
 
 } // namespace testsupport

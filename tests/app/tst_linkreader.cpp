@@ -558,7 +558,7 @@ void LinkReaderTest::longLinkThroughOpenAndSave() {
     QTest::keyClicks(main->URLtxt, "zz");
     QCOMPARE(main->URLtxt->text().size(), link.size() + 2);
 
-    QVERIFY(main->saveStep());
+    QCOMPARE(main->saveStep(), MainForm::SaveResult::Written);
     QVERIFY(seam.asked().isEmpty());
     QCOMPARE(readBytes(p), "[InternetShortcut]\r\nURL=" + link + "zz\r\n");
 }

@@ -28,6 +28,38 @@ QUIET = {"Show Tips at Startup": "False", "Show Opening at Startup": "False"}
 JOURNEYS = []
 
 
+TWIPS_PER_PIXEL = 15  # Xvfb reports 96 dpi
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+def click_twips(desk, window, left, top, button=1, below_menu=0):
+    """Clicks a point given in twips of a window's client area; `below_menu` is the height of
+    the client area in twips when a menu bar sits above it (the point is then measured from
+    the top of that area)."""
+    _, _, _, height = desk.geometry(window)
+    offset = height - px(below_menu) if below_menu else 0
+    desk.click_at(window, px(left), offset + px(top), button)
+
+
+MAIN_CLIENT_HEIGHT = 585  # twips, under the menu bar
+
+
+def choose_from_popup(desk, pid, index, count, button=1):
+    """Clicks item `index` of the `count` items of the program's open pop-up menu."""
+    menu = desk.wait_popup_menu(pid)
+    _, _, width, height = desk.geometry(menu)
+    frame = 3  # the menu's own border and margin, a few pixels at most
+    step = (height - 2 * frame) / count
+    desk.click_at(menu, width // 2, round(frame + step * (index + 0.5)), button)
+    deadline = time.monotonic() + 5
+    while desk.popup_menus(pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect(not desk.popup_menus(pid), "the pop-up menu stayed open")
+
+
 def journey(fn):
     JOURNEYS.append(fn)
     return fn
@@ -100,8 +132,21 @@ def fresh_start_splash_tip_wizard(ctx):
     expect(ctx.desk.windows(r"Starting Tarnwick\.\.\."), "Esc closed the wizard")
     ctx.desk.key("Return")
     ctx.desk.wait_gone(r"Starting Tarnwick\.\.\.")
-    ctx.desk.wait_window(r"Create New Link Wizard")
+    wizard = ctx.desk.wait_window(r"Create New Link Wizard")
     ctx.shot("new-link")
+    # The FTP row's button, clicked with the mouse: "ftp://" and the wizard closes.
+    click_twips(ctx.desk, wizard, 3240 + 127, 960 + 127)
+    ctx.desk.wait_gone(r"Create New Link Wizard")
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("End")
+    ctx.desk.type("files.example.org")
+    ctx.desk.key("ctrl+s")
+    target = app.path("files.url")
+    save_through_dialog(ctx.desk, target)
+    ctx.desk.wait_window(r"Tarnwick - files\.url")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org\r\n",
+           f"unexpected bytes: {read(target)!r}")
 
 
 @journey
@@ -125,6 +170,421 @@ def play_list_named_on_the_command_line(ctx):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def open_through_dialog(desk, path):
+    """Answers the program's open dialog (Qt's own) by typing the full path."""
+    dialog = desk.wait_window(r"Open|Open File")
+    desk.focus(dialog)
+    desk.key("ctrl+a")
+    desk.type(path)
+    desk.key("Return")
+    desk.wait_gone(r"Open|Open File")
+
+
+def wait_prompt(desk, main):
+    """The unsaved-work question: a second window titled "Tarnwick" beside the main window."""
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        others = [w for w in desk.windows(r"Tarnwick") if w != main]
+        if others:
+            return others[-1]
+        time.sleep(0.1)
+    raise AssertionError(f"no question appeared; visible: {desk.visible_titles()}")
+
+
+def answer_prompt(desk, main, keys):
+    prompt = wait_prompt(desk, main)
+    desk.focus(prompt)
+    desk.key(*keys)
+    return prompt
+
+
+@journey
+def exit_asks_and_no_ends(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("x")
+    ctx.desk.key("alt+f", "e")  # File, Exit by its access keys
+    prompt = wait_prompt(ctx.desk, main)
+    ctx.shot("prompt")
+    ctx.desk.focus(prompt)
+    ctx.desk.key("n")
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(os.listdir(app.files) == [], f"something was written: {os.listdir(app.files)}")
+
+
+@journey
+def close_box_cancel_then_yes_rewrites(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://old.example/")
+    ctx.desk.key("ctrl+s")
+    target = app.path("home.url")
+    save_through_dialog(ctx.desk, target)
+    main = ctx.desk.wait_window(r"Tarnwick - home\.url")
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://new.example/")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Escape"])
+    time.sleep(0.5)
+    expect(app.running(), "Cancel ended the program")
+    expect(ctx.desk.windows(r"Tarnwick - home\.url") == [main], "the main window went")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Return"])  # Yes is the default
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=http://new.example/\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def failed_save_keeps_the_program(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    os.makedirs(app.path("sub"))
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://old.example/")
+    ctx.desk.key("ctrl+s")
+    save_through_dialog(ctx.desk, app.path("sub/home.url"))
+    main = ctx.desk.wait_window(r"Tarnwick - home\.url")
+    os.remove(app.path("sub/home.url"))
+    os.rmdir(app.path("sub"))
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://typed.example/")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["Return"])  # Yes: the write fails
+    failure = wait_prompt(ctx.desk, main)
+    ctx.shot("failed-write")
+    ctx.desk.focus(failure)
+    ctx.desk.key("Return")
+    time.sleep(0.5)
+    expect(app.running(), "the program ended although nothing was saved")
+    expect(not os.path.exists(app.path("sub")), "the missing folder was created")
+    # No: now it ends.
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["n"])
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def new_opens_the_wizard(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+n")
+    wizard = ctx.desk.wait_window(r"Create New Link Wizard")
+    ctx.shot("wizard")
+    expect(ctx.desk.title(main) == "Tarnwick", f"caption {ctx.desk.title(main)!r}")
+    ctx.desk.close_box(wizard)
+    ctx.desk.wait_gone(r"Create New Link Wizard")
+    ctx.desk.close_box(main)  # "http://" is no work: no question
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def play_list_opened_holds_the_main_window(ctx):
+    """File, Open of a play list opens the editor, which holds the main window disabled: its
+    close box does nothing until the editor is closed; then it ends the program."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    with open(app.path("list.ram"), "wb") as f:
+        f.write(b"http://a.example/1.rm\r\nhttp://a.example/2.rm\r\nhttp://a.example/3.rm\r\n")
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+o")
+    open_through_dialog(ctx.desk, app.path("list.ram"))
+    editor = ctx.desk.wait_window(
+        r"Tarnwick - RealAudio Link \( with Playing List \) Editor - list\.ram")
+    ctx.shot("play-list")
+    expect(ctx.desk.title(main) == "Tarnwick", f"caption {ctx.desk.title(main)!r}")
+    ctx.desk.close_box(main)
+    time.sleep(0.5)
+    expect(app.running(), "the disabled main window's close box ended the program")
+    ctx.desk.close_box(editor)
+    ctx.desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+    # The main window's text is the saved one behind the marker: ending asks nothing.
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+@journey
+def play_list_from_the_startup_wizard_then_close_box_ends_all(ctx):
+    """The startup wizard opens a play list and leaves the main window enabled behind the
+    editor; the main window's close box then ends everything, the editor with its rows too,
+    without a question."""
+    app = ctx.start(settings={"Show Tips at Startup": "0"})
+    with open(app.path("list.ram"), "wb") as f:
+        f.write(b"http://a.example/1.rm\r\nhttp://a.example/2.rm\r\n")
+    wizard = ctx.desk.wait_window(r"Starting Tarnwick\.\.\.")
+    ctx.desk.focus(wizard)
+    ctx.desk.key("Down")  # "To Open an Exist Link"
+    ctx.desk.key("Return")
+    open_through_dialog(ctx.desk, app.path("list.ram"))
+    ctx.desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor - list\.ram")
+    ctx.desk.wait_gone(r"Starting Tarnwick\.\.\.")
+    main = ctx.desk.wait_window(r"Tarnwick")
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(not ctx.desk.windows(r"Tarnwick.*"), f"windows left: {ctx.desk.visible_titles()}")
+
+
+@journey
+def preferences_off_only_the_main_window(ctx):
+    """Both preferences turned off with the Option menu: the next start shows only the main
+    window, and it takes typing at once."""
+    app = ctx.start()
+    tip = ctx.desk.wait_window(r"Tip of the Day")
+    ctx.desk.focus(tip)
+    ctx.desk.key("Return")
+    wizard = ctx.desk.wait_window(r"Starting Tarnwick\.\.\.")
+    ctx.desk.close_box(wizard)
+    ctx.desk.wait_gone(r"Starting Tarnwick\.\.\.")
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("alt+o", "t")
+    ctx.desk.key("alt+o", "s")
+    expect(app.settings() == {"Show Tips at Startup": "False",
+                              "Show Opening at Startup": "False"},
+           f"settings: {app.settings()}")
+    ctx.desk.key("alt+f", "e")  # "http://" is no work: it ends without asking
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+    app = ctx.restart(app)
+    main = ctx.desk.wait_window(MAIN)
+    time.sleep(1.0)
+    expect(not ctx.desk.windows(r"Tip of the Day|Starting Tarnwick\.\.\."),
+           f"more than the main window: {ctx.desk.visible_titles()}")
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://typed.example/")
+    ctx.desk.key("ctrl+s")
+    target = app.path("typed.url")
+    save_through_dialog(ctx.desk, target)
+    ctx.desk.wait_window(r"Tarnwick - typed\.url")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=http://typed.example/\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def right_click_pop_up_chooses_a_kind(ctx):
+    """A right-button release over the label "URL :" or the window's background opens the
+    kind pop-up; an item chosen with the left or the right button replaces the text."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://typed.example/")
+    # A left click on the label opens nothing.
+    click_twips(ctx.desk, main, 120 + 240, 120 + 127, 1, MAIN_CLIENT_HEIGHT)
+    time.sleep(0.4)
+    expect(not ctx.desk.popup_menus(app.proc.pid), "a left click opened the pop-up")
+    click_twips(ctx.desk, main, 120 + 240, 120 + 127, 3, MAIN_CLIENT_HEIGHT)
+    ctx.shot("pop-up")
+    choose_from_popup(ctx.desk, app.proc.pid, 1, 7)  # "FTP Link", left button
+    ctx.desk.focus(main)
+    ctx.desk.key("End")
+    ctx.desk.type("host.example")
+    ctx.desk.key("ctrl+s")
+    target = app.path("kind.url")
+    save_through_dialog(ctx.desk, target)
+    main = ctx.desk.wait_window(r"Tarnwick - kind\.url")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://host.example\r\n",
+           f"unexpected bytes: {read(target)!r}")
+    # The strip below the text box, then "Telnet Link" with the right button; the document
+    # keeps its file, so Ctrl+S writes straight to it.
+    click_twips(ctx.desk, main, 3000, 500, 3, MAIN_CLIENT_HEIGHT)
+    choose_from_popup(ctx.desk, app.proc.pid, 4, 7, button=3)
+    ctx.desk.focus(main)
+    ctx.desk.key("End")
+    ctx.desk.type("bbs.example")
+    ctx.desk.key("ctrl+s")
+    time.sleep(0.5)
+    expect(not ctx.desk.windows(r"Save As|Save File|Save"), "Save asked for a file again")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=telnet://bbs.example\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def play_list_editor_writes_a_file(ctx):
+    """The pop-up's play list item opens the editor; typed rows, Create, the save dialog and
+    No to "another" write the file and close the editor."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    click_twips(ctx.desk, main, 3000, 500, 3, MAIN_CLIENT_HEIGHT)
+    choose_from_popup(ctx.desk, app.proc.pid, 3, 7)
+    editor = ctx.desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+    ctx.desk.focus(editor)
+    # Row 1 and 2 typed, row 3 emptied (left out of the file), rows 4 to 6 untouched.
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://a.example/1.rm")
+    ctx.desk.key("Tab", "ctrl+a")
+    ctx.desk.type("file:/music/2.ra")
+    ctx.desk.key("Tab", "ctrl+a", "BackSpace")
+    ctx.desk.key("alt+c")  # "&Create"
+    target = app.path("list.ram")
+    save_through_dialog(ctx.desk, target)
+    question = wait_prompt(ctx.desk, main)
+    ctx.shot("another")
+    ctx.desk.focus(question)
+    ctx.desk.key("n")
+    ctx.desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+    expect(read(target) == b"http://a.example/1.rm\r\nfile:/music/2.ra\r\n"
+           b"http://\r\nhttp://\r\nhttp://\r\n", f"unexpected bytes: {read(target)!r}")
+    # The main window is enabled again and its text untouched: its close box ends quietly.
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+HELP = r"Tarnwick Help"
+# Client areas in pixels (twips / 15) that tell the help windows apart: they share a caption.
+HELP_INDEX_WIDTH = px(4695)
+HELP_KIND_SIZE = (px(4680), px(3195))
+
+
+def help_windows(desk):
+    return {w: desk.geometry(w)[2:] for w in desk.windows(HELP)}
+
+
+def wait_help(desk, wanted, timeout=10):
+    """The help window whose client size satisfies `wanted((width, height))`."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = [w for w, size in help_windows(desk).items() if wanted(size)]
+        if found:
+            time.sleep(0.3)
+            return found[-1]
+        time.sleep(0.1)
+    raise AssertionError(f"help window not found; open: {help_windows(desk)}")
+
+
+@journey
+def help_index_topic_and_back(ctx):
+    """Help, Index; the arrow keys open the pages the selection passes; a page's back label
+    brings back the index, created afresh after its close box."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("alt+h", "i")
+    index = wait_help(ctx.desk, lambda size: size[0] == HELP_INDEX_WIDTH)
+    ctx.shot("index", index)
+    ctx.desk.focus(index)
+    ctx.desk.key("Down")  # "How to..."
+    ctx.desk.focus(index)
+    ctx.desk.key("Down")  # "    Change the Kind of the Link"
+    kind = wait_help(ctx.desk, lambda size: size == HELP_KIND_SIZE)
+    expect(len(help_windows(ctx.desk)) == 3, f"help windows: {help_windows(ctx.desk)}")
+    ctx.desk.close_box(index)
+    deadline = time.monotonic() + 5
+    while index in help_windows(ctx.desk) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    expect(index not in help_windows(ctx.desk), "the index did not close")
+    ctx.shot("kind", kind)
+    click_twips(ctx.desk, kind, 2880 + 400, 2880 + 127)  # "Back to the Content"
+    index = wait_help(ctx.desk, lambda size: size[0] == HELP_INDEX_WIDTH)
+    time.sleep(0.3)
+    expect(kind not in help_windows(ctx.desk), "the page stayed open after its back label")
+    expect(app.running(), "the program ended")
+    # The help windows are the library's own: the main window still ends the program.
+    ctx.desk.close_box(main)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
+def stand_in_tool(folder, marker):
+    """A system information tool that only notes each start in `marker`."""
+    os.makedirs(folder, exist_ok=True)
+    tool = os.path.join(folder, "msinfo tool")
+    with open(tool, "w") as f:
+        f.write(f"#!/bin/sh\necho started >> '{marker}'\n")
+    os.chmod(tool, 0o755)
+    return tool
+
+
+@journey
+def about_and_system_info(ctx):
+    work = tempfile.mkdtemp(prefix="twk-e2e-tool-")
+    try:
+        marker = os.path.join(work, "started")
+        tool = stand_in_tool(os.path.join(work, "shared tools"), marker)
+        hive = (b"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
+                b'"PATH"="' + tool.encode() + b'"\r\n')
+        app = ctx.start(settings=QUIET, hives={"HKEY_LOCAL_MACHINE": hive})
+        main = ctx.desk.wait_window(MAIN)
+        ctx.desk.focus(main)
+        ctx.desk.key("alt+h", "a")
+        about = ctx.desk.wait_window(r"About Tarnwick \.\.\.")
+        ctx.shot("about", about)
+        for clicks in (1, 2):
+            click_twips(ctx.desk, about, 3720 + 620, 2520 + 187)  # "&System Info..."
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if os.path.exists(marker) and len(read(marker).splitlines()) >= clicks:
+                    break
+                time.sleep(0.1)
+            started = len(read(marker).splitlines()) if os.path.exists(marker) else 0
+            expect(started == clicks, f"after {clicks} clicks the tool started {started} times")
+        expect(ctx.desk.windows(r"About Tarnwick \.\.\.") == [about], "the About box went")
+        ctx.desk.focus(about)
+        ctx.desk.key("Escape")
+        ctx.desk.wait_gone(r"About Tarnwick \.\.\.")
+        # Enabled again: typing reaches the text box, and Exit asks about it.
+        ctx.desk.focus(main)
+        ctx.desk.key("ctrl+a")
+        ctx.desk.type("x")
+        ctx.desk.key("alt+f", "e")
+        answer_prompt(ctx.desk, main, ["n"])
+        expect(app.wait_exit() == 0, "the program did not end cleanly")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+@journey
+def exit_cancel_then_yes_saves_through_the_dialog(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://unsaved.example/")
+    ctx.desk.key("alt+f", "e")
+    answer_prompt(ctx.desk, main, ["Escape"])  # Cancel
+    time.sleep(0.5)
+    expect(app.running(), "Cancel ended the program")
+    expect(os.listdir(app.files) == [], f"something was written: {os.listdir(app.files)}")
+    ctx.desk.focus(main)
+    ctx.desk.key("alt+f", "e")
+    answer_prompt(ctx.desk, main, ["y"])  # Yes: no file yet, so the save dialog asks
+    target = app.path("unsaved.url")
+    save_through_dialog(ctx.desk, target)
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=http://unsaved.example/\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def close_box_no_ends_without_writing(ctx):
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("http://saved.example/")
+    ctx.desk.key("ctrl+s")
+    target = app.path("kept.url")
+    save_through_dialog(ctx.desk, target)
+    main = ctx.desk.wait_window(r"Tarnwick - kept\.url")
+    ctx.desk.focus(main)
+    ctx.desk.key("End")
+    ctx.desk.type("lost")
+    ctx.desk.close_box(main)
+    answer_prompt(ctx.desk, main, ["n"])
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=http://saved.example/\r\n",
+           f"the file changed: {read(target)!r}")
+
+
 class Context:
     def __init__(self, desk, bin_dir, shots):
         self.desk = desk
@@ -133,13 +593,21 @@ class Context:
         self.apps = []
         self.name = ""
 
-    def start(self, args=(), settings=None, past_splash=True):
-        app = App(self.desk, os.path.join(self.bin_dir, "tarnwick"), args, settings)
+    def start(self, args=(), settings=None, past_splash=True, home=None, hives=None):
+        app = App(self.desk, os.path.join(self.bin_dir, "tarnwick"), args, settings,
+                  home=home, hives=hives)
         self.apps.append(app)
         # The splash is titled like the main window: wait until its timer has opened the rest.
         if past_splash:
             self.desk.wait_splash_over()
         return app
+
+    def restart(self, app):
+        """Starts the program again on the folders of `app`, which has ended."""
+        self.finish_output = getattr(self, "finish_output", "") + app.stop(keep_home=True)
+        self.apps.remove(app)
+        started = self.start(home=app.home)
+        return started
 
     def shot(self, label, window=None):
         if self.shots:
@@ -147,7 +615,7 @@ class Context:
             self.desk.screenshot(os.path.join(self.shots, f"{self.name}-{label}.png"), window)
 
     def finish(self):
-        output = ""
+        output = getattr(self, "finish_output", "")
         for app in self.apps:
             output += app.stop()
         self.apps = []

@@ -96,9 +96,23 @@ def main():
         desk.close_box(editor)
         desk.close_box(choice)
 
+        desk.wait_gone(r"Tarnwick - RealAudio Link.*")
         main_window = desk.wait_window(r"Tarnwick")
         desk.focus(main_window)
         s.shot("MainForm", main_window)
+        # The Link menu drops down in a window of its own: cut the screen around both.
+        desk.key("alt+l")
+        menu = desk.wait_popup_menu(app.proc.pid)
+        time.sleep(0.3)
+        mx, my, mw, mh = desk.geometry(main_window)
+        lx, ly, lw, lh = desk.geometry(menu)
+        left, top = min(mx, lx) - 8, min(my, ly) - 8
+        right, bottom = max(mx + mw, lx + lw) + 8, max(my + mh, ly + lh) + 8
+        path = os.path.join(s.out, "MainForm-link-menu.png")
+        desk.screenshot(path, crop=(left, top, right - left, bottom - top))
+        print("saved", path)
+        desk.key("Escape")
+        desk.key("Escape")
 
         desk.key("alt+h", "a")
         about = s.new_window(r"About Tarnwick \.\.\.")

@@ -177,23 +177,52 @@ class Desktop:
         time.sleep(0.15)
 
     def geometry(self, window):
-        """(x, y, width, height) of the window's client area on the screen."""
-        out = self.xdotool("getwindowgeometry", "--shell", window)
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+        """(x, y, width, height) of the window's client area on the screen. Asked of the
+        server directly: xdotool's getwindowgeometry is off by the frame under a window
+        manager that reparents."""
+        win = self.x.create_resource_object("window", window)
+        size = win.get_geometry()
+        origin = self.x.screen().root.translate_coords(win, 0, 0)
+        return (origin.x, origin.y, size.width, size.height)
 
     def click_at(self, window, x, y, button=1):
         """Clicks at a point of the window's client area (pixels from its top left)."""
         wx, wy, _, _ = self.geometry(window)
-        self.xdotool("mousemove", "--sync", wx + x, wy + y)
+        # No --sync: it waits for pointer motion, which never comes (for seconds) when the
+        # pointer already stands there, as on a second click of the same button.
+        self.xdotool("mousemove", wx + x, wy + y)
         time.sleep(0.1)
         self.xdotool("click", button)
         time.sleep(0.2)
 
     def move_to(self, window, x, y):
         wx, wy, _, _ = self.geometry(window)
-        self.xdotool("mousemove", "--sync", wx + x, wy + y)
+        self.xdotool("mousemove", wx + x, wy + y)
         time.sleep(0.1)
+
+    def popup_menus(self, pid):
+        """The visible pop-up menus of a program: its override-redirect windows (Qt marks
+        them as normal windows with the program's title), newest last."""
+        out = self.xdotool("search", "--onlyvisible", "--pid", pid, check=False)
+        menus = []
+        for w in out.split():
+            try:
+                attributes = self.x.create_resource_object("window", int(w)).get_attributes()
+            except Exception:
+                continue
+            if attributes.override_redirect:
+                menus.append(int(w))
+        return menus
+
+    def wait_popup_menu(self, pid, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            menus = self.popup_menus(pid)
+            if menus:
+                time.sleep(0.2)
+                return menus[-1]
+            time.sleep(0.05)
+        raise AssertionError("no pop-up menu appeared")
 
     def close_box(self, window):
         """What the title bar's close box sends: WM_DELETE_WINDOW, as a client message."""
@@ -206,18 +235,25 @@ class Desktop:
         self.x.flush()
         time.sleep(0.3)
 
-    def screenshot(self, path, window=None):
+    def screenshot(self, path, window=None, crop=None):
+        """Saves the window (or the whole screen) as PNG; `crop` (x, y, width, height) cuts a
+        part of the screen, for what spans several windows such as an open menu."""
         target = "root" if window is None else str(window)
-        subprocess.run(["import", "-window", target, path], env=self.env, check=False,
+        extra = ["-crop", "%dx%d+%d+%d" % (crop[2], crop[3], crop[0], crop[1]), "+repage"] \
+            if crop else []
+        subprocess.run(["import", "-window", target, *extra, path], env=self.env, check=False,
                        capture_output=True, timeout=30)
 
 
 class App:
     """One run of a program on the desktop, with its own settings and registry folders."""
 
-    def __init__(self, desktop, program, args=(), settings=None, work=None):
+    def __init__(self, desktop, program, args=(), settings=None, work=None, home=None,
+                 hives=None):
+        """`home` runs the program again on an earlier run's folders (settings kept); `hives`
+        maps a registry hive's name to the text of its .reg file, written before the start."""
         self.desktop = desktop
-        self.home = tempfile.mkdtemp(prefix="twk-e2e-")
+        self.home = home or tempfile.mkdtemp(prefix="twk-e2e-")
         self.config = os.path.join(self.home, "config")
         self.registry = os.path.join(self.home, "registry")
         self.files = work or os.path.join(self.home, "files")
@@ -226,6 +262,9 @@ class App:
             os.makedirs(folder, mode=0o700, exist_ok=True)
         if settings is not None:
             self.write_settings(settings)
+        for hive, text in (hives or {}).items():
+            with open(os.path.join(self.registry, hive + ".reg"), "wb") as f:
+                f.write(b"Windows Registry Editor Version 5.00\r\n\r\n" + text)
         env = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
                    TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
                    QT_QPA_PLATFORM="xcb")
@@ -262,7 +301,7 @@ class App:
         except subprocess.TimeoutExpired:
             raise AssertionError("the program did not end")
 
-    def stop(self):
+    def stop(self, keep_home=False):
         if self.running():
             self.proc.send_signal(signal.SIGTERM)
             try:
@@ -271,5 +310,6 @@ class App:
                 self.proc.kill()
                 self.proc.wait()
         output = self.proc.stdout.read().decode(errors="replace") if self.proc.stdout else ""
-        shutil.rmtree(self.home, ignore_errors=True)
+        if not keep_home:
+            shutil.rmtree(self.home, ignore_errors=True)
         return output

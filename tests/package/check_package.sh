@@ -47,7 +47,7 @@ if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   exit 0
 fi
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-if dpkg-query -W tarnwick >/dev/null 2>&1; then
+if dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q "install ok installed"; then
   echo "SKIP: a tarnwick package is installed already; not touching it"
   exit 0
 fi
