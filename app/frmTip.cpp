@@ -9,8 +9,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -182,32 +180,8 @@ void frmTip::loadForm() {
 }
 
 bool frmTip::LoadTips(const QString& sFile) {
-    if (sFile.isEmpty() || !QFileInfo(sFile).isFile())
+    if (!m_tips.load(sFile))
         return false;
-    QFile file(sFile);
-    // A file that is there but cannot be read has no tips to give either.
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(MaxTipsBytes);
-    file.close();
-
-    // Lines end at CR LF, LF or CR; a last line without an end counts.
-    const qsizetype base = m_tipText.size();
-    m_tipText += QString::fromLocal8Bit(bytes);
-    const QChar* text = m_tipText.constData();
-    const qsizetype size = m_tipText.size();
-    qsizetype start = base;
-    for (qsizetype i = base; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        m_tipSpans.append({start, i - start});
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        m_tipSpans.append({start, size - start});
     PickRandomTip();
     return true;
 }
@@ -227,21 +201,6 @@ void frmTip::DisplayCurrentTip() {
     if (tipCount() == 0)
         return;
     lblTipText->setText(tip(m_currentTip));
-}
-
-QString frmTip::tip(qsizetype number) const {
-    if (number < 1 || number > tipCount())
-        return {};
-    const Span& span = m_tipSpans.at(number - 1);
-    return m_tipText.mid(span.start, span.length);
-}
-
-QStringList frmTip::tips() const {
-    QStringList list;
-    list.reserve(tipCount());
-    for (qsizetype n = 1; n <= tipCount(); ++n)
-        list.append(tip(n));
-    return list;
 }
 
 void frmTip::okClicked() {

@@ -2,7 +2,8 @@
 // and the way on to the startup wizard on OK.
 #pragma once
 
-#include <QList>
+#include "TipList.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -24,7 +25,7 @@ public:
     static void setTipsFolder(const QString& folder);
 
     // The most of a tips file that is read; the lines after it are left out.
-    static constexpr qint64 MaxTipsBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxTipsBytes = TipList::MaxTipsBytes;
 
     // Reads every line of `sFile` into the tip list and shows one at random. False, with
     // nothing read, when there is no ordinary file to read there.
@@ -35,9 +36,9 @@ public:
     // afresh from the clock, and shows that tip.
     void PickRandomTip();
 
-    qsizetype tipCount() const { return m_tipSpans.size(); }
-    QString tip(qsizetype number) const; // 1-based
-    QStringList tips() const;
+    qsizetype tipCount() const { return m_tips.count(); }
+    QString tip(qsizetype number) const { return m_tips.tip(number); } // 1-based
+    QStringList tips() const { return m_tips.tips(); }
     int currentTip() const { return m_currentTip; } // 1-based
 
     // The text shown when there is no tips file.
@@ -64,14 +65,7 @@ private:
     void buildWindow();
     void loadForm();
 
-    // The tip list: every line read, kept as one text with the place of each line in it, so
-    // that a file of many lines costs one decoding and no string per line.
-    struct Span {
-        qsizetype start;
-        qsizetype length;
-    };
-    QString m_tipText;
-    QList<Span> m_tipSpans;
+    TipList m_tips;
     int m_currentTip = 1;
     bool m_centred = false;
 };

@@ -237,8 +237,9 @@ bool carryIdentity(int from, const struct stat& original, int to) {
     if (readAttributes(from, wanted) != 0 || readAttributes(to, inherited) != 0)
         return false;
     for (const auto& [name, value] : inherited) {
+        // An init-capture: clang before 16 cannot capture a structured binding by name.
         const bool kept = std::any_of(wanted.begin(), wanted.end(),
-                                      [&name](const auto& w) { return w.first == name; });
+                                      [&n = name](const auto& w) { return w.first == n; });
         if (!kept && ::fremovexattr(to, name.c_str()) != 0)
             return false;
     }

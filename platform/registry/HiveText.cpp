@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -262,7 +263,8 @@ struct Section {
     Item header;               // the "[...]" line; none for what comes before the first
     bool hasHeader = false;
     bool removed = false;
-    QString path; // folded key path of a section of our root ('\\' between)
+    QString path;       // folded key path of a section of our root ('\\' between)
+    bool ofKey = false; // a section of one of our keys, also one a later deletion voided
     std::vector<Item> items;
 };
 
@@ -303,6 +305,50 @@ struct HiveDocument::Data {
         for (auto it = live.lower_bound(prefix); it != live.end() && it->first.startsWith(prefix);
              ++it)
             fn(it->first, it->second);
+    }
+
+    // Removes the sections of the keys below `top` (and of `top` itself when `withTop`) that
+    // a later deletion voided: they no longer count for their own key, but a header still
+    // makes every key on its path, and would bring a removed key back.
+    void removeVoided(const QString& top, bool withTop) {
+        const QString prefix = top + u'\\';
+        for (Section& section : sections) {
+            if (!section.ofKey || section.removed)
+                continue;
+            const bool below =
+                top.isEmpty() ? !section.path.isEmpty() : section.path.startsWith(prefix);
+            if (below || (withTop && section.path == top))
+                section.removed = true;
+        }
+    }
+
+    // The first section, in file order, whose header names the key at the folded `path` (that
+    // key or one below it): the one a reading takes the key's spelling from.
+    std::optional<std::size_t> firstNaming(const QString& path) const {
+        const QString prefix = path + u'\\';
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const Section& section = sections[i];
+            if (section.ofKey && !section.removed &&
+                (section.path == path || section.path.startsWith(prefix)))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    // Where a removal took away the section that first named the staying key `spelled`, that
+    // section becomes an empty one of the key, spelled as the tree has it: otherwise the key
+    // and those above it would read back spelled as some later section has them, if at all.
+    void keepSpelling(std::optional<std::size_t> first, const QStringList& spelled) {
+        if (!first || !sections[*first].removed)
+            return;
+        Section& section = sections[*first];
+        section.removed = false;
+        section.items.clear();
+        section.header = Item{};
+        section.header.text = u'[' + rootName + u'\\' + spelled.join(u'\\') + u']';
+        section.path = joinedPath(spelled);
+        std::vector<std::size_t>& own = live[section.path];
+        own.insert(std::lower_bound(own.begin(), own.end(), *first), *first);
     }
 
     void forgetLive(const QString& top) {
@@ -436,6 +482,7 @@ private:
         if (!m_current)
             return;
         section.path = folded;
+        section.ofKey = true;
         m_doc.live[folded].push_back(m_doc.sections.size());
     }
 
@@ -647,6 +694,7 @@ std::size_t HiveDocument::Data::addSection(const QStringList& path) {
     const QString name = path.isEmpty() ? rootName : rootName + u'\\' + path.join(u'\\');
     section.header.text = QStringLiteral("\n[") + name + u']';
     section.path = joinedPath(path);
+    section.ofKey = true;
     sections.push_back(std::move(section));
     live[sections.back().path].push_back(sections.size() - 1);
     return sections.size() - 1;
@@ -718,15 +766,22 @@ void HiveDocument::ensureKey(const QStringList& path) {
 
 void HiveDocument::removeTree(const QStringList& path) {
     const QString top = joinedPath(path);
+    const QStringList parent = path.first(std::max<qsizetype>(path.size() - 1, 0));
+    const std::optional<std::size_t> namingParent =
+        parent.isEmpty() ? std::nullopt : d->firstNaming(joinedPath(parent));
     d->forEachAtOrBelow(top, [this](const QString&, std::vector<std::size_t>& sections) {
         for (std::size_t s : sections)
             d->sections[s].removed = true;
     });
     d->forgetLive(top);
+    d->removeVoided(top, true);
+    d->keepSpelling(namingParent, parent);
 }
 
 void HiveDocument::clearKey(const QStringList& path) {
     const QString top = joinedPath(path);
+    const std::optional<std::size_t> namingTop =
+        path.isEmpty() ? std::nullopt : d->firstNaming(top);
     d->forEachAtOrBelow(top, [this, &top](const QString& key, std::vector<std::size_t>& sections) {
         for (std::size_t s : sections) {
             if (key != top) {
@@ -742,8 +797,10 @@ void HiveDocument::clearKey(const QStringList& path) {
     if (std::vector<std::size_t>* sections = d->liveSections(top))
         own = *sections;
     d->forgetLive(top);
+    d->removeVoided(top, false);
     if (!own.empty())
         d->live[top] = std::move(own);
+    d->keepSpelling(namingTop, path);
 }
 
 bool HiveDocument::namesKeyOrBelow(const QStringList& path) const {

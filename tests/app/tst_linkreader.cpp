@@ -367,7 +367,8 @@ void LinkReaderTest::filesThisSystemWritesReadBack() {
 
 void LinkReaderTest::binaryFilesReadWithoutHarm() {
     // A picture's header: line 2 is one byte long, and no section follows.
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 22);
+    static const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    const QByteArray png(header, sizeof header - 1);
     QVERIFY(!linkfile::readLinkFile(fixture("pic.url", png), "pic.url").completed);
 
     // Zero bytes and bytes no encoding knows come through as characters, not as a crash.

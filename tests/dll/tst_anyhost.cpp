@@ -34,7 +34,7 @@ private:
         env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
         // For a build with the address sanitizer: what the system's D-Bus library keeps.
         env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" TWK_TEST_SOURCE_DIR "/lsan.supp"));
+                   QStringLiteral("suppressions=" TWK_TEST_SOURCE_DIR "/../sanitize/lsan.supp"));
         for (auto it = set.begin(); it != set.end(); ++it)
             env.insert(it.key(), it.value());
         for (const QString& name : unset)

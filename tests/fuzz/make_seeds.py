@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of fuzz_invoke (the input layout is described in fuzz_invoke.cpp).
+"""Writes the seed corpora of the fuzz targets, one folder per target under corpus/:
 
-Each seed is one well-formed or one typically hostile call; the fuzzer grows from them.
-Run from anywhere: python3 tests/fuzz/make_seeds.py
+  invoke    calls for fuzz_invoke (the input layout is described in fuzz_invoke.cpp): each
+            seed is one well-formed or one typically hostile call
+  linkfile  Internet Shortcuts and RealPlayer metafiles shaped as people and programs write
+            them (fuzz_linkfile reads every seed both ways)
+  tips      tips files: line ends of every kind, encodings, empty and odd lines
+  hive      .reg hive files written by hand in every encoding a hive file comes in (UTF-8
+            with and without a byte order mark, UTF-16LE and BE with and without one,
+            Latin-1), with every value form, deletions, comments and lines of no meaning;
+            fuzz_hive takes the last byte of each for its choice of edits
+
+The fuzzer grows from them. Run from anywhere: python3 tests/fuzz/make_seeds.py
 """
 import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPUS = os.path.join(HERE, "corpus")
+CORPORA = os.path.join(HERE, "corpus")
 
 MAIN, SHOW_HELP, CREATE_FILE, CREATE_RALIST, START_SYSINFO, GET_KEY_VALUE = range(1, 7)
 
@@ -45,7 +54,7 @@ def call(member, args, flags=1, options=0, count=None):
     return bytes([member, flags, n, options]) + pool
 
 
-SEEDS = {
+INVOKE_SEEDS = {
     "main": call(MAIN, []),
     "sysinfo": call(START_SYSINFO, []),
     "help": call(SHOW_HELP, []),
@@ -70,8 +79,151 @@ SEEDS = {
     "named": call(CREATE_FILE, [by_ref("g.url"), by_ref("x")], options=2),
 }
 
-os.makedirs(CORPUS, exist_ok=True)
-for name, data in SEEDS.items():
-    with open(os.path.join(CORPUS, name), "wb") as f:
-        f.write(data)
-print(f"{len(SEEDS)} seeds in {CORPUS}")
+
+# Internet Shortcuts: our own writer's form, the forms other programs save (a property section
+# or other keys first, a byte order mark, LF or CR line ends), and broken ones.
+PROPERTY_SECTION = b"[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,2\r\n"
+LINKFILE_SEEDS = {
+    "url_written": b"[InternetShortcut]\r\nURL=http://www.example.com/\r\n",
+    "url_property_section_first": PROPERTY_SECTION
+    + b"[InternetShortcut]\r\nIDList=\r\nURL=https://www.example.org/page?x=1&y=2#top\r\n"
+    b"IconFile=C:\\Windows\\System32\\url.dll\r\nIconIndex=0\r\nHotKey=0\r\n",
+    "url_default_section_first": b"[DEFAULT]\r\nBASEURL=http://example.net/\r\n"
+    b"[InternetShortcut]\r\nURL=http://example.net/docs/index.html\r\nModified=C0E3A1B2C3D4E501FF\r\n",
+    "url_bom_lf": b"\xef\xbb\xbf[InternetShortcut]\nURL=ftp://ftp.example.com/pub/file.tar.gz\n",
+    "url_cr_only": b"[InternetShortcut]\rURL=mailto:someone@example.com\r",
+    "url_no_final_end": b"[InternetShortcut]\r\nURL=file:///home/me/notes.txt",
+    "url_lowercase_key": b"[InternetShortcut]\r\nurl=http://lower.example.com/\r\n",
+    "url_spaces": b"[ InternetShortcut ]\r\nURL = http://spaced.example.com/\r\n",
+    "url_latin1": b"[InternetShortcut]\r\nURL=http://example.de/Gr\xfc\xdfe.html\r\n",
+    "url_utf8": "[InternetShortcut]\r\nURL=http://example.jp/\u65e5\u672c\u8a9e/\r\n".encode(),
+    "url_utf16le": "\ufeff[InternetShortcut]\r\nURL=http://wide.example.com/\r\n".encode(
+        "utf-16-le"),
+    "url_section_late": b"[InternetShortcut]\r\nWorkingDirectory=C:\\\r\n"
+    + b"; a comment\r\n" * 40 + b"[InternetShortcut]\r\nURL=http://late.example.com/\r\n",
+    "url_two_sections": b"[Other]\r\nURL=http://wrong.example.com/\r\n"
+    b"[InternetShortcut]\r\nURL=http://right.example.com/\r\n",
+    "url_short_line2": b"[InternetShortcut]\r\nURL\r\n",
+    "url_one_line": b"[InternetShortcut]",
+    "empty": b"",
+    "only_ends": b"\r\n\r\n\n\r",
+    "url_telnet": b"[InternetShortcut]\r\nURL=telnet://bbs.example.org:23\r\n",
+    "url_long": b"[InternetShortcut]\r\nURL=http://example.com/?q=" + b"a" * 3000 + b"\r\n",
+    # RealPlayer metafiles: one stream, a play list, comments, an empty line 2, more than six
+    # streams, a stop line, streams with time and title options.
+    "ram_single": b"rtsp://media.example.com/live/stream.rm\n",
+    "ram_single_crlf": b"pnm://audio.example.net/show.ra\r\n",
+    "ram_marker": b"( RealAudio ) http://audio.example.net/x.ra\r\n",
+    "ram_list": b"".join(b"http://audio.example.com/track%d.ra\r\n" % n for n in range(1, 7)),
+    "ram_list_short": b"rtsp://a.example.com/one.rm\nrtsp://a.example.com/two.rm\n",
+    "ram_comments": b"# Saturday show\n#\nhttp://radio.example.org/sat.ra\n# part two\n"
+    b"http://radio.example.org/sat2.ra\n",
+    "ram_empty_second": b"http://a.example.com/x.rm\n\nhttp://b.example.com/y.rm\n",
+    "ram_eight": b"".join(b"rtsp://s.example.com/%d.rm\n" % n for n in range(8)),
+    "ram_stop": b"rtsp://s.example.com/a.rm\n--stop--\nrtsp://s.example.com/b.rm\n",
+    "ram_options": b"rtsp://v.example.com/clip.rm?start=00:01:30&end=00:02:00"
+    b"&title=A%20Clip&author=Someone\r\npnm://v.example.com/more.rm?mode=normal\r\n",
+    "ram_comments_only": b"# nothing here\n# at all\n",
+    "ram_mixed_ends": b"http://m.example.com/1.ra\rhttp://m.example.com/2.ra\n"
+    b"http://m.example.com/3.ra\r\nhttp://m.example.com/4.ra",
+}
+
+TIPS_SEEDS = {
+    "tod_crlf": b"Type a link into the box and press Ctrl+S to save it.\r\n"
+    b"Right-click the \"URL :\" label to change the kind of link.\r\n"
+    b"A link that begins with \"( RealAudio ) \" is saved as a RealPlayer metafile.\r\n",
+    "tod_lf_no_final_end": b"One tip.\nTwo tips.\nThree tips, and no line end",
+    "tod_cr": b"Old style line ends.\rSecond tip.\r",
+    "tod_mixed": b"a\r\nb\nc\rd\n\r\r\ne",
+    "tod_blank_lines": b"\n\n   \n\tTabbed tip\n\n",
+    "tod_utf8": "Caf\u00e9 tips \u2014 \u65e5\u672c\u8a9e\r\nZweiter Tipp: \u00dcbung\r\n".encode(),
+    "tod_latin1": b"Caf\xe9 au lait\r\nZweiter Tipp: \xdcbung\r\n",
+    "tod_bom": b"\xef\xbb\xbfTip with a byte order mark\r\n",
+    "tod_nul": b"Tip\x00with a NUL\r\nnext\r\n",
+    "tod_long_line": b"x" * 4000 + b"\r\nshort\r\n",
+    "empty": b"",
+}
+
+HIVE = """Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Tarnwick]
+@="default"
+"Last File"="C:\\\\Links\\\\news.url"
+"Count"=dword:0000002a
+
+[HKEY_CURRENT_USER\\Software\\Tarnwick\\Options]
+"Show Tips at Startup"="1"
+"Gr\u00f6\u00dfe"="Wert \u00e9"
+"Window"=hex:2c,00,00,00,02,00,00,00,03,00,00,00,\\
+  ff,ff,ff,ff
+"Path"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,00,45,\\
+  00,25,00,00,00
+"List"=hex(7):61,00,00,00,62,00,00,00,00,00
+
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]
+"PATH"="C:\\\\Program Files\\\\Common Files\\\\msinfo32.exe"
+"""
+
+HIVE_WIDE = HIVE + '"\u65e5\u672c"="\u8a9e \U0001f600"\n'
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n")
+
+
+HIVE_SEEDS = {
+    "utf8_crlf": crlf(HIVE_WIDE).encode(),
+    "utf8_bom_lf": b"\xef\xbb\xbf" + HIVE_WIDE.encode(),
+    "utf16le_bom_crlf": b"\xff\xfe" + crlf(HIVE_WIDE).encode("utf-16-le"),
+    "utf16le_no_bom": crlf(HIVE_WIDE).encode("utf-16-le"),
+    "utf16be_bom": b"\xfe\xff" + HIVE_WIDE.encode("utf-16-be"),
+    "utf16be_no_bom": crlf(HIVE_WIDE).encode("utf-16-be"),
+    "latin1_crlf": crlf(HIVE).encode("latin-1"),
+    "utf8_cr_only": HIVE.replace("\n", "\r").encode(),
+    "regedit4": b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Old Program]\r\n"
+    b"\"Folder\"=hex(2):25,55,53,45,52,50,52,4f,46,49,4c,45,25,5c,\xe9,00\r\n"
+    b"\"Name\"=\"caf\xe9\"\r\n\"Flags\"=dword:ffffffff\r\n",
+    "deletions": b"Windows Registry Editor Version 5.00\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A\\B]\n\"x\"=\"1\"\n\"y\"=\"2\"\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=-\n\"z\"=dword:1\n\n"
+    b"[-HKEY_CURRENT_USER\\Software\\A\\B]\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\A\\B\\C]\n@=\"again\"\n\n"
+    b"[-HKEY_CURRENT_USER\\Software\\Gone]\n",
+    "odd_names": b"Windows Registry Editor Version 5.00\r\n\r\n"
+    b"; a comment before the first section\r\n"
+    b"[HKCU\\Software\\Odd]\r\n"
+    b"\"a \\\"quoted\\\" name\"=\"x\"\r\n"
+    b"\"back\\\\slash\"=\"C:\\new\"\r\n"
+    b"\"Same\"=\"first\"\r\n\"SAME\"=\"second\"\r\n"
+    b"  \"spaced\" = dword:10 ; trailing comment\r\n"
+    b"this line means nothing\r\n"
+    b"\"unterminated=\"x\r\n"
+    b"\"Bad\"=dword:123456789\r\n"
+    b"\"Empty\"=\"\"\r\n\"NoData\"=hex:\r\n\"None\"=hex(0):\r\n"
+    b"\"Big type\"=hex(ffffffff):01,02\r\n\r\n"
+    b"[hkey_current_user\\Software\\Odd\\with ] bracket]\r\n@=\"b\"\r\n\r\n"
+    b"[HKEY_CURRENT_USER\\Software\\\\Doubled\\\\Backslashes\\]\r\n\r\n"
+    b"[HKEY_CURRENT_USER\\Software\\Odd]\r\n\"again\"=\"later section\"\r\n"
+    b"[HKEY_CLASSES_ROOT\\.url]\r\n@=\"InternetShortcut\"\r\n"
+    b"[HKEY_CURRENT_USER\r\n\"orphan\"=\"no section\"\r\n",
+    "continuation_cut": b"Windows Registry Editor Version 5.00\n\n"
+    b"[HKEY_CURRENT_USER\\Software\\Cut]\n\"Bytes\"=hex:01,02,\\\n"
+    b"[HKEY_CURRENT_USER\\Software\\Next]\n\"After\"=\"kept\"\n"
+    b"\"Commented\"=hex:0a,0b,\\ ; note\n  0c\n",
+    "root_values": b"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
+    b"@=\"root default\"\n\"Top\"=dword:00000001\n[-HKEY_CURRENT_USER]\n"
+    b"[HKEY_CURRENT_USER\\After]\n",
+    "no_header": b"[HKEY_CURRENT_USER\\Software\\NoHeader]\n\"v\"=\"1\"",
+    "header_only": b"Windows Registry Editor Version 5.00\r\n",
+    "empty": b"",
+}
+
+SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "tips": TIPS_SEEDS, "hive": HIVE_SEEDS}
+
+for folder, seeds in SETS.items():
+    target = os.path.join(CORPORA, folder)
+    os.makedirs(target, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(target, name), "wb") as f:
+            f.write(data)
+    print(f"{len(seeds)} seeds in {target}")

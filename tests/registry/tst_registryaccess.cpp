@@ -113,6 +113,10 @@ private slots:
     void writesThroughLinkKeepingMode();
 
     void deletesTrees();
+    void deletesKeysNamedBeforeADeletion_data();
+    void deletesKeysNamedBeforeADeletion();
+    void deletingKeepsParentsSpelling_data();
+    void deletingKeepsParentsSpelling();
     void classesRootReadsUserFirst();
     void classesRootWritesToChosenHive();
 
@@ -518,6 +522,92 @@ void RegistryAccessTest::deletesTrees() {
     QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
     QCOMPARE(readBytes(userHive()), header.toByteArray() + "\n");
+}
+
+// A section that a later deletion voided still names every key on its path: here B, through
+// the section of B\C that "[-...\B\C]" voided. Deleting A (or everything below it) must not
+// leave that header behind to bring B back when the file is read.
+void RegistryAccessTest::deletesKeysNamedBeforeADeletion_data() {
+    QTest::addColumn<bool>("wholeTree"); // RegDeleteTree of A itself, or of everything below A
+    QTest::newRow("the key and its tree") << true;
+    QTest::newRow("only what is below the key") << false;
+}
+
+void RegistryAccessTest::deletesKeysNamedBeforeADeletion() {
+    QFETCH(bool, wholeTree);
+    QVERIFY(writeHive(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\Software\\A\\B\\C]\n"
+                                         "\"x\"=\"1\"\n\n"
+                                         "[-HKEY_CURRENT_USER\\Software\\A\\B\\C]\n\n"
+                                         "[HKEY_CURRENT_USER\\Software\\A]\n"
+                                         "\"V\"=\"a\"\n"));
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B"), ERROR_SUCCESS);
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B\\C"), ERROR_FILE_NOT_FOUND);
+
+    if (wholeTree) {
+        QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\A"), ERROR_SUCCESS);
+    } else {
+        HKEY a = createKey(HKEY_CURRENT_USER, "Software\\A");
+        QCOMPARE(RegDeleteTreeA(a, nullptr), ERROR_SUCCESS);
+        RegCloseKey(a);
+    }
+    // As the store has it, and as a fresh reading of the file has it.
+    for (int pass = 0; pass < 2; ++pass) {
+        QTemporaryDir fresh;
+        if (pass == 1) {
+            QVERIFY(QFile::copy(userHive(), fresh.filePath("HKEY_CURRENT_USER.reg")));
+            useFolder(fresh.path());
+        }
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A\\B"), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"),
+                 wholeTree ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_SUCCESS);
+        QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").status, ERROR_FILE_NOT_FOUND);
+    }
+}
+
+// A file that spells a key two ways ("Software", later "SOFTWARE") reads as the first
+// spelling. Deleting the key whose section held that first spelling must keep it: the file
+// must not come to read as "SOFTWARE", which the store would refuse to write.
+void RegistryAccessTest::deletingKeepsParentsSpelling_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("deleted");   // RegDeleteTree of this key below the user hive
+    QTest::addColumn<QByteArray>("below");     // or, when set, of everything below this key
+    QTest::addColumn<QByteArray>("staying");   // a key whose value "w" must stay
+    QTest::addColumn<QByteArray>("firstLine"); // the first section line of the file after
+    QTest::newRow("a key and its tree")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\X]\n\"v\"=\"1\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\Y]\n\"w\"=\"2\"\n")
+        << QByteArray("Software\\X") << QByteArray() << QByteArray("Software\\Y")
+        << QByteArray("[HKEY_CURRENT_USER\\Software]");
+    QTest::newRow("everything below a key")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\A\\B]\n\"v\"=\"1\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\A]\n\"x\"=\"3\"\n\n"
+                      "[HKEY_CURRENT_USER\\SOFTWARE\\Y]\n\"w\"=\"2\"\n")
+        << QByteArray() << QByteArray("Software\\A") << QByteArray("Software\\Y")
+        << QByteArray("[HKEY_CURRENT_USER\\Software\\A]");
+}
+
+void RegistryAccessTest::deletingKeepsParentsSpelling() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, deleted);
+    QFETCH(QByteArray, below);
+    QFETCH(QByteArray, staying);
+    QFETCH(QByteArray, firstLine);
+    QVERIFY(writeHive(HKEY_CURRENT_USER, body));
+    if (below.isEmpty()) {
+        QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, deleted.constData()), ERROR_SUCCESS);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, deleted.constData()), ERROR_FILE_NOT_FOUND);
+    } else {
+        HKEY key = createKey(HKEY_CURRENT_USER, below.constData());
+        QCOMPARE(RegDeleteTreeA(key, nullptr), ERROR_SUCCESS);
+        RegCloseKey(key);
+        QCOMPARE(keyStatus(HKEY_CURRENT_USER, below.constData()), ERROR_SUCCESS);
+        QCOMPARE(readValue(HKEY_CURRENT_USER, below.constData(), "x").status, ERROR_FILE_NOT_FOUND);
+    }
+    QCOMPARE(readValue(HKEY_CURRENT_USER, staying.constData(), "w").data, sz("2"));
+    const QByteArray text = readBytes(userHive());
+    QVERIFY2(text.contains("\n" + firstLine + "\n"), text.constData());
+    QVERIFY2(text.indexOf('[') == text.indexOf(firstLine), text.constData());
 }
 
 void RegistryAccessTest::classesRootReadsUserFirst() {

@@ -1,0 +1,65 @@
+#include "TipList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+constexpr qint64 ChunkBytes = 64 * 1024;
+}
+
+bool TipList::load(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    // A file that is there but cannot be read has no tips to give either.
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // In chunks rather than one read of the bound: a read of N bytes first allocates N, and a
+    // tips file is usually a few kilobytes.
+    QByteArray bytes;
+    while (bytes.size() < MaxTipsBytes) {
+        const QByteArray chunk =
+            file.read(std::min<qint64>(ChunkBytes, MaxTipsBytes - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    file.close();
+    append(bytes);
+    return true;
+}
+
+void TipList::append(const QByteArray& bytes) {
+    const qsizetype base = m_text.size();
+    m_text += QString::fromLocal8Bit(bytes);
+    const QChar* text = m_text.constData();
+    const qsizetype size = m_text.size();
+    qsizetype start = base;
+    for (qsizetype i = base; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        m_spans.append({start, i - start});
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        m_spans.append({start, size - start});
+}
+
+QString TipList::tip(qsizetype number) const {
+    if (number < 1 || number > count())
+        return {};
+    const Span& span = m_spans.at(number - 1);
+    return m_text.mid(span.start, span.length);
+}
+
+QStringList TipList::tips() const {
+    QStringList list;
+    list.reserve(count());
+    for (qsizetype n = 1; n <= count(); ++n)
+        list.append(tip(n));
+    return list;
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for SECONDS against a fresh copy of its
+# seed corpus (tests/fuzz/corpus/<target without fuzz_>). Fails when any target finds a crash,
+# a leak, a timeout or runs out of memory; what it found is kept in BUILD_DIR/fuzz-artifacts.
+#
+#   tests/fuzz/run_all.sh [BUILD_DIR [SECONDS [TARGET...]]]     (defaults: build-fuzz 60, all)
+#
+# CI runs it for 60 s per target; a longer run by hand is the same with more seconds.
+set -euo pipefail
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=${1:-build-fuzz}
+SECONDS_EACH=${2:-60}
+shift $(($# < 2 ? $# : 2))
+TARGETS=("$@")
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_invoke fuzz_linkfile fuzz_tips fuzz_hive)
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR=$PWD/$BUILD_DIR ;; esac
+
+CXX=${TWK_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)}
+if [ -z "$CXX" ]; then
+  echo "run_all.sh: clang++ not found (apt-get install clang-14 libclang-rt-14-dev)" >&2
+  exit 2
+fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER="$CXX" -DTWK_BUILD_FUZZ=ON -DTWK_BUILD_TESTS=OFF "${launcher[@]}" \
+  >/dev/null
+cmake --build "$BUILD_DIR" --target "${TARGETS[@]}" -j "$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$SOURCE_DIR/tests/sanitize/lsan.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ARTIFACTS=$BUILD_DIR/fuzz-artifacts
+mkdir -p "$ARTIFACTS"
+failed=()
+summary=()
+for target in "${TARGETS[@]}"; do
+  seeds=$SOURCE_DIR/tests/fuzz/corpus/${target#fuzz_}
+  work=$BUILD_DIR/fuzz-corpus/$target
+  rm -rf "$work"
+  mkdir -p "$work"
+  cp -a "$seeds"/. "$work"/
+  log=$ARTIFACTS/$target.log
+  echo "== $target: ${SECONDS_EACH}s from $(ls "$seeds" | wc -l) seeds"
+  set +e
+  "$BUILD_DIR/bin/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+    -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$ARTIFACTS/$target-" \
+    "$work" >"$log" 2>&1
+  rc=$?
+  set -e
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  corpus=$(ls "$work" | wc -l)
+  line="$target: exit $rc, ${execs:-?} executions in ${SECONDS_EACH}s, corpus $corpus files"
+  summary+=("$line")
+  if [ "$rc" -ne 0 ]; then
+    failed+=("$target")
+    echo "$line: FAILED (log $log)"
+    grep -E "ERROR|SUMMARY|invariant|runtime error|Test unit written" "$log" | head -20 || true
+  else
+    echo "$line"
+  fi
+done
+
+echo "== fuzzing summary"
+printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzzing found faults in: ${failed[*]}" >&2
+  exit 1
+fi
