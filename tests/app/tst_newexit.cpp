@@ -570,7 +570,7 @@ void NewExitTest::endingLeavesNoWindowAndAsksNothing() {
     // Gone from the screen at once (if not deleted already).
     QVERIFY(helpGuard.isNull() || !helpGuard->isVisible());
     QVERIFY(editorGuard.isNull() || !editorGuard->isVisible());
-    QVERIFY(!m_main->isVisible());
+    QVERIFY(m_guard.isNull() || !m_guard->isVisible());
 
     QVERIFY(ended());
     QVERIFY(helpGuard.isNull());
