@@ -71,16 +71,21 @@ protected:
 
 // Stands for the component library's help windows: a top-level window of the same program that
 // the application did not create, whose close handler would ask something.
+// Counts its close handler's runs in a counter of the test's own: ending the program may
+// delete the window before the test looks.
 class HelpLikeWindow : public QWidget {
 public:
-    int closeHandlerRuns = 0;
+    explicit HelpLikeWindow(int& closeHandlerRuns) : m_closeHandlerRuns(closeHandlerRuns) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        ++closeHandlerRuns;
+        ++m_closeHandlerRuns;
         forms::msgBox("Leave the help?", forms::Buttons::YesNo, "Tarnwick DLL");
         event->accept();
     }
+
+private:
+    int& m_closeHandlerRuns;
 };
 
 using CanUnloadNow = HRESULT (*)();
@@ -535,7 +540,8 @@ void NewExitTest::endingLeavesNoWindowAndAsksNothing() {
     typeInto(editor->txtRA[0], "http://two.example/b.rm");
     typeInto(editor->txtRA[1], "http://two.example/c.rm");
 
-    auto* help = new HelpLikeWindow;
+    int helpCloseHandlerRuns = 0;
+    auto* help = new HelpLikeWindow(helpCloseHandlerRuns);
     help->setObjectName("frmHelp");
     help->show();
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -557,14 +563,14 @@ void NewExitTest::endingLeavesNoWindowAndAsksNothing() {
     run(command);
 
     QVERIFY(m_app.seam->asked().isEmpty());
-    QCOMPARE(help->closeHandlerRuns, 0);
+    QCOMPARE(helpCloseHandlerRuns, 0);
     QCOMPARE(closes.closes.value("frmRAList"), 0);
     QCOMPARE(closes.closes.value("frmHelp"), 0);
     QCOMPARE(closes.closes.value("MainForm"), command == Command::CloseBox ? 1 : 0);
-    // Gone from the screen at once.
-    QVERIFY(!help->isVisible());
-    QVERIFY(!editor->isVisible());
-    QVERIFY(!m_main->isVisible());
+    // Gone from the screen at once (if not deleted already).
+    QVERIFY(helpGuard.isNull() || !helpGuard->isVisible());
+    QVERIFY(editorGuard.isNull() || !editorGuard->isVisible());
+    QVERIFY(m_guard.isNull() || !m_guard->isVisible());
 
     QVERIFY(ended());
     QVERIFY(helpGuard.isNull());
