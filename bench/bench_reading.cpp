@@ -3,14 +3,15 @@
 // short costs what a 1 KB one does. The files are as large as their names say: their first
 // lines are real, the rest is short lines written once, then the file is extended sparse.
 #include "LinkReader.h"
+#include "TipList.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
@@ -65,8 +66,39 @@ void BM_OpenPlayList(benchmark::State& state) {
              "http://a.example/4.rm\r\nhttp://a.example/5.rm\r\nhttp://a.example/6.rm\r\n");
 }
 
+// The tip window's loading: every line of tod.dat, so linear in the lines. A tip is about 70
+// characters, as the shipped ones are.
+void BM_LoadTips(benchmark::State& state) {
+    const QString path = folder().filePath(QStringLiteral("tod.dat"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            state.SkipWithError("cannot make tod.dat");
+            return;
+        }
+        for (int64_t i = 0; i < state.range(0); ++i)
+            file.write(QByteArray("Tip ") + QByteArray::number(qlonglong(i)) +
+                       ": right-click the URL label to change the kind of the link.\r\n");
+    }
+    for (auto _ : state) {
+        TipList tips;
+        if (!tips.load(path) || tips.count() != state.range(0)) {
+            state.SkipWithError("the tips were not all read");
+            return;
+        }
+        benchmark::DoNotOptimize(tips);
+    }
+    state.SetComplexityN(state.range(0));
+    QFile::remove(path);
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadTips)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_OpenShortcut)->RangeMultiplier(32)->Range(1 << 10, 1 << 30);
 BENCHMARK(BM_OpenPlayList)->RangeMultiplier(32)->Range(1 << 10, 1 << 30);
 
