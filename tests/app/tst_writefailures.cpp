@@ -10,6 +10,7 @@
 #include "AppWindows.h"
 #include "EndProgram.h"
 #include "LinkDocument.h"
+#include "Nobody.h"
 #include "UnsavedWork.h"
 #include "frmNew.h"
 #include "frmRAList.h"
@@ -27,6 +28,9 @@
 
 using testsupport::AppWindows;
 using testsupport::typeInto;
+
+using testsupport::findNobody;
+using testsupport::Nobody;
 
 namespace {
 
@@ -130,28 +134,6 @@ bool prepare(Kind kind, const QString& folder) {
     default:
         return true;
     }
-}
-
-struct Nobody {
-    bool usable = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    QString runuser;
-};
-
-Nobody findNobody() {
-    Nobody n;
-    const passwd* pw = ::getpwnam("nobody");
-    n.runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-    if (n.runuser.isEmpty())
-        n.runuser = QStandardPaths::findExecutable(
-            QStringLiteral("runuser"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    n.usable = ::geteuid() == 0 && pw && !n.runuser.isEmpty();
-    if (pw) {
-        n.uid = pw->pw_uid;
-        n.gid = pw->pw_gid;
-    }
-    return n;
 }
 
 } // namespace

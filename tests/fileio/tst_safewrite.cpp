@@ -2,6 +2,7 @@
 // the platform grants them (run as the unprivileged user `nobody` where the suite runs as root),
 // the identity of the file written (owner, group, mode, links, extended attributes, ACLs), full
 // disks, failures part-way, the order of syncs and renames, and groups of writes.
+#include "Nobody.h"
 #include "TestFiles.h"
 #include "fileio/SafeWrite.h"
 
@@ -22,6 +23,9 @@
 
 using testsupport::readBytes;
 using testsupport::writeBytes;
+
+using testsupport::findNobody;
+using testsupport::Nobody;
 
 namespace {
 
@@ -98,28 +102,6 @@ QStringList temporariesIn(const QString& folder) {
 }
 
 // The unprivileged user the permission cases run as, where the suite runs as root.
-struct Nobody {
-    bool usable = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    QString runuser;
-};
-
-Nobody findNobody() {
-    Nobody n;
-    const passwd* pw = ::getpwnam("nobody");
-    n.runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-    if (n.runuser.isEmpty())
-        n.runuser = QStandardPaths::findExecutable(
-            QStringLiteral("runuser"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    n.usable = ::geteuid() == 0 && pw && !n.runuser.isEmpty();
-    if (pw) {
-        n.uid = pw->pw_uid;
-        n.gid = pw->pw_gid;
-    }
-    return n;
-}
-
 // Runs twk (as `nobody` when asked) with `env` set.
 Run runTwk(bool asNobody, const QStringList& args, const QStringList& env = {},
            const QByteArray& input = {}) {
