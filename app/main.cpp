@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -56,7 +57,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(Version);
-    QApplication::setWindowIcon(forms::programIcon());
 
     const cmdline::Request request = cmdline::parse(QApplication::arguments(), Version);
     switch (request.action) {
@@ -76,5 +76,8 @@ int main(int argc, char* argv[]) {
     startup::prepare(request);
 
     forms::FormInstance<frmStart>::show();
+    // The splash shows no icon; the one every later window and message box carries is
+    // converted once the splash is up, not before it.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(forms::programIcon()); });
     return QApplication::exec();
 }

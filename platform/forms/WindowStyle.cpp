@@ -34,7 +34,9 @@ void styleWindow(QWidget* window, const WindowStyle& style) {
     if (!style.showInTaskbar && style.border == Border::None)
         flags = (flags & ~Qt::WindowType_Mask) | Qt::SplashScreen | Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
-    window->setWindowIcon(programIcon());
+    // A window without a title bar shows no icon: converting one for it costs start-up time.
+    if (style.border != Border::None)
+        window->setWindowIcon(programIcon());
 }
 
 void centreOnScreen(QWidget* window) {

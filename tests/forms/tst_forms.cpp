@@ -610,7 +610,8 @@ void FormsKitTest::windowStylesSetBordersAndTaskbar() {
     QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
     QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minMax);
     QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), minMax);
-    QVERIFY(!window.windowIcon().isNull());
+    // A window with a title bar carries the program's icon; one without has none of its own.
+    QCOMPARE(window.testAttribute(Qt::WA_SetWindowIcon), border != int(Border::None));
 }
 
 QTEST_MAIN(FormsKitTest)
