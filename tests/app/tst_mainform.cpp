@@ -603,16 +603,7 @@ void MainFormTest::savesThroughTheRealFileDialog() {
     typeLink("http://www.example.com/");
 
     QStringList shownFilters;
-    testsupport::whenShown<QFileDialog>([&](QFileDialog* dialog) {
-        shownFilters = dialog->nameFilters();
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        QTest::keyClicks(name, "home.url");
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    testsupport::typeIntoNextFileDialog("home.url", &shownFilters);
     pressSave();
 
     QCOMPARE(shownFilters.size(), 3);

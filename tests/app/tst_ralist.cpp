@@ -490,16 +490,7 @@ void PlayListTest::browsesThroughTheRealFileDialog() {
     m_editor->CDialog.initDir = m_app.files->path();
 
     QStringList shownFilters;
-    testsupport::whenShown<QFileDialog>([&](QFileDialog* dialog) {
-        shownFilters = dialog->nameFilters();
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        QTest::keyClicks(name, "song.rm");
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    testsupport::typeIntoNextFileDialog("song.rm", &shownFilters);
     click(m_editor->cmdBrowse[1]);
 
     QCOMPARE(shownFilters.size(), 1);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -31,6 +34,21 @@ template <typename T> void whenShown(std::function<void(T*)> act) {
         }
     });
     poll->start(10);
+}
+
+// Answers the next real file dialog as a person does: types `fileName` and presses Enter. The
+// dialog's name filters go to `shownFilters`. A dialog that is not Qt's own is cancelled.
+inline void typeIntoNextFileDialog(const QString& fileName, QStringList* shownFilters) {
+    whenShown<QFileDialog>([fileName, shownFilters](QFileDialog* dialog) {
+        *shownFilters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(name, fileName);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
 }
 
 } // namespace testsupport
