@@ -11,6 +11,7 @@
 //   3. written afresh into an empty file, key by key and value by value, the tree reads back
 //      as itself, and writing that reading afresh again gives the same bytes.
 
+#include "FuzzCheck.h"
 #include "registry/Hive.h"
 
 #include <QByteArray>
@@ -29,15 +30,6 @@ using registry::detail::Key;
 using registry::detail::Value;
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "fuzz_hive: invariant broken: %s (line %d)\n", #condition,        \
-                         __LINE__);                                                                \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (0)
 
 const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
 

@@ -12,6 +12,7 @@
 //   - nothing read is longer than the file.
 // Memory stays bounded by the reader's own limits (the run script sets -rss_limit_mb).
 
+#include "FuzzCheck.h"
 #include "LinkDocument.h"
 #include "LinkReader.h"
 
@@ -24,15 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "fuzz_linkfile: invariant broken: %s (line %d)\n", #condition,    \
-                         __LINE__);                                                                \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (0)
 
 struct Harness {
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 //   - numbers outside 1..count give an empty tip;
 //   - loading the same file again appends the same tips once more.
 
+#include "FuzzCheck.h"
 #include "TipList.h"
 
 #include <QByteArray>
@@ -16,15 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "fuzz_tips: invariant broken: %s (line %d)\n", #condition,        \
-                         __LINE__);                                                                \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (0)
 
 struct Harness {
     QTemporaryDir folder;
