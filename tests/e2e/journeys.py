@@ -8,6 +8,7 @@ Exit status: 0 all passed, 1 a journey failed, 77 the desktop cannot be set up h
 
 import argparse
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -85,6 +86,15 @@ def save_through_dialog(desk, path):
     desk.wait_gone(r"Save As|Save File|Save")
 
 
+def save_new_file(ctx, app, name):
+    """Ctrl+S on a document without a file: the save dialog, the name typed, the caption that
+    then names the file. The main window and the file's path."""
+    ctx.desk.key("ctrl+s")
+    target = app.path(name)
+    save_through_dialog(ctx.desk, target)
+    return ctx.desk.wait_window("Tarnwick - " + re.escape(name)), target
+
+
 @journey
 def typed_link_saved_with_ctrl_s(ctx):
     app = ctx.start(settings=QUIET)
@@ -92,10 +102,7 @@ def typed_link_saved_with_ctrl_s(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("ctrl+a")
     ctx.desk.type("ftp://files.example.org/pub")
-    ctx.desk.key("ctrl+s")
-    target = app.path("pub.url")
-    save_through_dialog(ctx.desk, target)
-    ctx.desk.wait_window(r"Tarnwick - pub\.url")
+    _, target = save_new_file(ctx, app, "pub.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org/pub\r\n",
            f"unexpected bytes: {read(target)!r}")
     ctx.shot("main-saved", main)
@@ -141,10 +148,7 @@ def fresh_start_splash_tip_wizard(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("End")
     ctx.desk.type("files.example.org")
-    ctx.desk.key("ctrl+s")
-    target = app.path("files.url")
-    save_through_dialog(ctx.desk, target)
-    ctx.desk.wait_window(r"Tarnwick - files\.url")
+    _, target = save_new_file(ctx, app, "files.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org\r\n",
            f"unexpected bytes: {read(target)!r}")
 
@@ -221,10 +225,7 @@ def close_box_cancel_then_yes_rewrites(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("ctrl+a")
     ctx.desk.type("http://old.example/")
-    ctx.desk.key("ctrl+s")
-    target = app.path("home.url")
-    save_through_dialog(ctx.desk, target)
-    main = ctx.desk.wait_window(r"Tarnwick - home\.url")
+    main, target = save_new_file(ctx, app, "home.url")
     ctx.desk.focus(main)
     ctx.desk.key("ctrl+a")
     ctx.desk.type("http://new.example/")
@@ -361,10 +362,7 @@ def preferences_off_only_the_main_window(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("ctrl+a")
     ctx.desk.type("http://typed.example/")
-    ctx.desk.key("ctrl+s")
-    target = app.path("typed.url")
-    save_through_dialog(ctx.desk, target)
-    ctx.desk.wait_window(r"Tarnwick - typed\.url")
+    _, target = save_new_file(ctx, app, "typed.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=http://typed.example/\r\n",
            f"unexpected bytes: {read(target)!r}")
 
@@ -388,10 +386,7 @@ def right_click_pop_up_chooses_a_kind(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("End")
     ctx.desk.type("host.example")
-    ctx.desk.key("ctrl+s")
-    target = app.path("kind.url")
-    save_through_dialog(ctx.desk, target)
-    main = ctx.desk.wait_window(r"Tarnwick - kind\.url")
+    main, target = save_new_file(ctx, app, "kind.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://host.example\r\n",
            f"unexpected bytes: {read(target)!r}")
     # The strip below the text box, then "Telnet Link" with the right button; the document
@@ -571,10 +566,7 @@ def close_box_no_ends_without_writing(ctx):
     ctx.desk.focus(main)
     ctx.desk.key("ctrl+a")
     ctx.desk.type("http://saved.example/")
-    ctx.desk.key("ctrl+s")
-    target = app.path("kept.url")
-    save_through_dialog(ctx.desk, target)
-    main = ctx.desk.wait_window(r"Tarnwick - kept\.url")
+    main, target = save_new_file(ctx, app, "kept.url")
     ctx.desk.focus(main)
     ctx.desk.key("End")
     ctx.desk.type("lost")
