@@ -53,6 +53,7 @@ class Desktop:
         self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self._start_session_bus()
         self.x = xdisplay.Display(self.name)
         if window_manager:
             need(window_manager)
@@ -60,6 +61,30 @@ class Desktop:
                 [window_manager], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL))
             self._wait_for_wm()
+
+    def _start_session_bus(self):
+        """A session bus of the desktop's own, as every desktop session has one: the program
+        then meets the bus a user's session gives it, never a bus of whoever runs the tests,
+        nor none at all (the library's attempt to start one on the X display)."""
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if not shutil.which("dbus-daemon"):
+            print("note: dbus-daemon not found; the program runs without a session bus")
+            return
+        read_fd, write_fd = os.pipe()
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_fd}"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        address = b""
+        with os.fdopen(read_fd, "rb", buffering=0) as pipe:
+            while not address.endswith(b"\n"):
+                chunk = pipe.read(256)
+                if not chunk:
+                    break
+                address += chunk
+        self._procs.append(bus)
+        if address.strip():
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
 
     def _wait_for_wm(self):
         root = self.x.screen().root
