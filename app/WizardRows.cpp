@@ -78,7 +78,7 @@ QLabel* makeLogo(QWidget* form, int left, int top, int width, int height) {
     auto* logo = new QLabel(form);
     logo->setObjectName(QStringLiteral("imgLogo"));
     forms::placeTwips(logo, left, top, width, height);
-    logo->setPixmap(forms::programIcon().pixmap(logo->size()));
+    logo->setPixmap(forms::programPicture(logo->size()));
     logo->setScaledContents(true);
     WizardRows::withoutMouseHandling(logo);
     return logo;

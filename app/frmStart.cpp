@@ -52,7 +52,6 @@ void frmStart::buildWindow() {
     // No title bar, no close box, not on the task bar: only the timer ends the splash.
     forms::styleWindow(this, {forms::Border::None, false, false});
     setFixedSize(forms::twipsToPixelsX(7335, this), forms::twipsToPixelsY(4200, this));
-    setCursor(Qt::WaitCursor);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -63,7 +62,7 @@ void frmStart::buildWindow() {
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     forms::placeTwips(imgLogo, 360, 795, 2385, 2385);
     imgLogo->setScaledContents(true);
-    imgLogo->setPixmap(forms::programIcon().pixmap(imgLogo->size()));
+    imgLogo->setPixmap(forms::programPicture(imgLogo->size()));
 
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment right = Qt::AlignRight;
@@ -128,6 +127,9 @@ void frmStart::showEvent(QShowEvent* event) {
         return;
     m_centred = true;
     forms::centreOnScreen(this);
+    // The busy pointer over the splash is set once the window is up: loading the pointer
+    // theme's animated images would otherwise hold back the splash itself.
+    QTimer::singleShot(0, this, [this] { setCursor(Qt::WaitCursor); });
 }
 
 void frmStart::closeEvent(QCloseEvent* event) {

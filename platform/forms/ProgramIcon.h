@@ -2,9 +2,15 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
+#include <QSize>
 
 namespace forms {
 
 QIcon programIcon();
+
+// The program's picture at one size, as a window's logo shows it: read from the one drawn size
+// that suits (not all of them, as the icon would), scaled smoothly for the screen.
+QPixmap programPicture(QSize size);
 
 } // namespace forms
