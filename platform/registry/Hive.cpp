@@ -3,7 +3,26 @@
 namespace registry::detail {
 
 QString foldedName(const QString& name) {
-    return name.toCaseFolded();
+    // Names are nearly always ASCII, where folding is lowering A to Z: done here without the
+    // full Unicode tables, and without a copy where there is nothing to lower.
+    const QChar* const begin = name.constData();
+    const QChar* const end = begin + name.size();
+    const QChar* upper = nullptr;
+    for (const QChar* c = begin; c != end; ++c) {
+        const char16_t unit = c->unicode();
+        if (unit >= 0x80)
+            return name.toCaseFolded();
+        if (!upper && unit >= u'A' && unit <= u'Z')
+            upper = c;
+    }
+    if (!upper)
+        return name;
+    QString folded = name;
+    QChar* out = folded.data();
+    for (qsizetype i = upper - begin; i < folded.size(); ++i)
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = QChar(char16_t(out[i].unicode() + (u'a' - u'A')));
+    return folded;
 }
 
 bool isStorableName(QStringView name) {

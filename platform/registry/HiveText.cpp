@@ -218,21 +218,26 @@ std::optional<Quoted> readQuoted(QStringView line, qsizetype start) {
     if (start >= line.size() || line[start] != u'"')
         return std::nullopt;
     Quoted q;
-    for (qsizetype i = start + 1; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == u'"') {
-            q.end = i + 1;
+    qsizetype i = start + 1;
+    while (i < line.size()) {
+        // The run up to the next quote or backslash goes over as it is.
+        qsizetype stop = i;
+        while (stop < line.size() && line[stop] != u'"' && line[stop] != u'\\')
+            ++stop;
+        q.text.append(line.sliced(i, stop - i));
+        if (stop >= line.size())
+            return std::nullopt;
+        if (line[stop] == u'"') {
+            q.end = stop + 1;
             return q;
         }
-        if (c != u'\\') {
-            q.text.append(c);
-            continue;
-        }
-        if (++i >= line.size())
+        i = stop + 1; // past the backslash
+        if (i >= line.size())
             return std::nullopt;
         if (line[i] != u'\\' && line[i] != u'"')
             q.text.append(u'\\');
         q.text.append(line[i]);
+        ++i;
     }
     return std::nullopt;
 }

@@ -30,6 +30,8 @@ private slots:
     void readsUtf16File();
     void missingOrEmptyFileIsEmptyHive();
     void namesIgnoreCaseAndKeepIt();
+    void namesFoldOnlyLetters_data();
+    void namesFoldOnlyLetters();
 
     void skipsMalformedLines_data();
     void skipsMalformedLines();
@@ -235,6 +237,49 @@ void RegistryFileTest::namesIgnoreCaseAndKeepIt() {
 
 // ---------------------------------------------------------------------------------------------
 // Damaged files
+
+// Keys and values are found whatever the case of their letters, ASCII or not, and only the
+// case of letters: the characters between the two ASCII alphabets stay what they are.
+void RegistryFileTest::namesFoldOnlyLetters_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("askedKey");
+    QTest::addColumn<QByteArray>("askedValue");
+    QTest::addColumn<bool>("found");
+    const auto row = [](const char* tag, const char* key, const char* value, const char* askedKey,
+                        const char* askedValue, bool found) {
+        QTest::newRow(tag) << QByteArray(key) << QByteArray(value) << QByteArray(askedKey)
+                           << QByteArray(askedValue) << found;
+    };
+    row("ASCII, other case", "Bench.Key[1]_Z", "Val@Z", "bench.KEY[1]_z", "vAL@z", true);
+    row("already lower case", "lower", "v", "LOWER", "V", true);
+    row("@ is not the upper case of `", "Key", "x@", "Key", "x`", false);
+    row("[ is not the upper case of {", "Key[", "v", "key{", "v", false);
+    row("_ is not folded", "A_B", "v", "a_b", "v", true);
+    row("letters beyond ASCII", "\xC3\x84rger", "\xC3\x96l", "\xC3\xA4RGER", "\xC3\xB6L", true);
+    row("ASCII beside other letters",
+        "Stra\xC3\x9F"
+        "E",
+        "V",
+        "STRA\xC3\x9F"
+        "e",
+        "v", true);
+}
+
+void RegistryFileTest::namesFoldOnlyLetters() {
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, askedKey);
+    QFETCH(QByteArray, askedValue);
+    QFETCH(bool, found);
+    QVERIFY(writeHive(HKEY_LOCAL_MACHINE,
+                      "[HKEY_LOCAL_MACHINE\\Software\\" + key + "]\n\"" + value + "\"=\"x\"\n"));
+    const Read r = readValue(HKEY_LOCAL_MACHINE, ("software\\" + askedKey).constData(),
+                             askedValue.constData());
+    QCOMPARE(r.status == ERROR_SUCCESS, found);
+    if (found)
+        QCOMPARE(r.data, sz("x"));
+}
 
 void RegistryFileTest::skipsMalformedLines_data() {
     QTest::addColumn<QByteArray>("fragment");
