@@ -126,6 +126,17 @@ public:
         return std::nullopt;
     }
 
+    // The key behind a handle that holds at least one of the rights in `anyOf`.
+    LSTATUS resolveFor(HKEY key, REGSAM anyOf, KeyRef& ref) const {
+        std::optional<KeyRef> found = resolve(key);
+        if (!found)
+            return ERROR_INVALID_HANDLE;
+        if (!(found->access & anyOf))
+            return ERROR_ACCESS_DENIED;
+        ref = std::move(*found);
+        return ERROR_SUCCESS;
+    }
+
     HKEY open(KeyRef ref) {
         auto* handle = new HKEY__{std::move(ref)};
         m_handles.insert(handle);
@@ -378,15 +389,13 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> ref = s.resolve(key);
-    if (!ref)
-        return ERROR_INVALID_HANDLE;
-    if (!(ref->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    KeyRef ref;
+    if (const LSTATUS rc = s.resolveFor(key, KEY_QUERY_VALUE, ref))
+        return rc;
 
     const QString name = fromAnsi(valueName);
     const Value* value = nullptr;
-    for (const Place& place : s.readPlaces(*ref)) {
+    for (const Place& place : s.readPlaces(ref)) {
         if (const Key* k = s.hive(place.hive).root.find(place.path))
             value = k->value(name);
         if (value)
@@ -496,21 +505,19 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> ref = s.resolve(key);
-    if (!ref)
-        return ERROR_INVALID_HANDLE;
-    if (!(ref->access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    if (!s.exists(*ref))
+    KeyRef ref;
+    if (const LSTATUS rc = s.resolveFor(key, KEY_SET_VALUE, ref))
+        return rc;
+    if (!s.exists(ref))
         return ERROR_FILE_NOT_FOUND;
-    const Place place = s.writePlace(*ref);
+    const Place place = s.writePlace(ref);
     if (const LSTATUS rc = s.beginChange(place.hive))
         return rc;
     LSTATUS rc = ERROR_SUCCESS;
     bool changed = false;
     Key& root = s.hive(place.hive).root;
     const QStringList keyNames = spelled(root, place.path);
-    if (!s.exists(*ref)) {
+    if (!s.exists(ref)) {
         rc = ERROR_FILE_NOT_FOUND;
     } else if (!s.canHold(place.hive, keyNames + QStringList{name})) {
         rc = ERROR_INVALID_PARAMETER;
@@ -530,16 +537,14 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
 LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> ref = s.resolve(key);
-    if (!ref)
-        return ERROR_INVALID_HANDLE;
-    if (!(ref->access & anyWriteRight))
-        return ERROR_ACCESS_DENIED;
+    KeyRef ref;
+    if (const LSTATUS rc = s.resolveFor(key, anyWriteRight, ref))
+        return rc;
     const QStringList subPath = splitKeyPath(fromAnsi(subKey));
     // "\\" names no key; taking it for "everything below" would be a costly misreading.
     if (subPath.isEmpty() && subKey && *subKey)
         return ERROR_INVALID_PARAMETER;
-    const Place place = s.writePlace(below(*ref, subPath, ref->access));
+    const Place place = s.writePlace(below(ref, subPath, ref.access));
     if (const LSTATUS rc = s.beginChange(place.hive))
         return rc;
     LSTATUS rc = ERROR_SUCCESS;
@@ -573,17 +578,15 @@ LSTATUS RegQueryInfoKeyA(HKEY key, char* keyClass, DWORD* classSize, DWORD* rese
         return ERROR_INVALID_PARAMETER;
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> ref = s.resolve(key);
-    if (!ref)
-        return ERROR_INVALID_HANDLE;
-    if (!(ref->access & (KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS)))
-        return ERROR_ACCESS_DENIED;
+    KeyRef ref;
+    if (const LSTATUS rc = s.resolveFor(key, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, ref))
+        return rc;
     // The classes view merges both hives: names count once.
     std::unordered_set<QString> keyNames;
     std::unordered_set<QString> valueNames;
     DWORD longestKey = 0, longestName = 0, longestData = 0;
-    bool found = ref->path.isEmpty();
-    for (const Place& place : s.readPlaces(*ref)) {
+    bool found = ref.path.isEmpty();
+    for (const Place& place : s.readPlaces(ref)) {
         const Key* k = s.hive(place.hive).root.find(place.path);
         if (!k)
             continue;
