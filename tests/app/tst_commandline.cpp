@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "StartupFile.h"
 #include "StartupWizard.h"
+#include "StoredPreferences.h"
 #include "TestFiles.h"
 #include "frmOpening.h"
 #include "frmRAList.h"
@@ -29,16 +30,11 @@ using Action = cmdline::Request::Action;
 
 Q_DECLARE_METATYPE(Action)
 
+using namespace storedprefs;
+
 namespace {
 
 const QString Version = QStringLiteral(TWK_PROJECT_VERSION);
-const QString Absent = QStringLiteral("<absent>");
-
-QString stored(const QString& key) {
-    QSettings settings("Tarnwick", "Tarnwick");
-    const QVariant value = settings.value("Options/" + key);
-    return value.isValid() ? value.toString() : Absent;
-}
 
 struct Run {
     int exitCode = -1;

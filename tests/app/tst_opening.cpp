@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "StartupFile.h"
 #include "StartupWizard.h"
+#include "StoredPreferences.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
 #include "frmNew.h"
@@ -35,28 +36,12 @@ using forms::FormInstance;
 using testsupport::AppWindows;
 using testsupport::writeBytes;
 
+using namespace storedprefs;
+
 namespace {
 
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
-const QString Absent = QStringLiteral("<absent>");
 const QString WizardFilter = QStringLiteral(
     "Internet Link ( *.url, )|*.url|RealPlayer Link ( *.ram )| *.ram|All Files ( *.* )|*.*");
-
-QString stored(const QString& key) {
-    QSettings settings("Tarnwick", "Tarnwick");
-    const QVariant value = settings.value("Options/" + key);
-    return value.isValid() ? value.toString() : Absent;
-}
-
-void store(const QString& key, const QString& value) {
-    QSettings settings("Tarnwick", "Tarnwick");
-    if (value == Absent)
-        settings.remove("Options/" + key);
-    else
-        settings.setValue("Options/" + key, value);
-    settings.sync();
-}
 
 // A control's rectangle in pixels at the test screen's 96 dpi: twips / 15.
 QRect pixels(int left, int top, int width, int height) {
@@ -666,30 +651,7 @@ void OpeningTest::realDialogFilters() {
 // The start: the splash and the tip of the day open the real wizard
 
 void OpeningTest::splashOpensTheWizard_data() {
-    QTest::addColumn<QString>("showTips");
-    QTest::addColumn<QString>("showOpening");
-    QTest::addColumn<QString>("after"); // tip, wizard, main alone
-
-    QTest::newRow("first run") << Absent << Absent << "tip";
-    QTest::newRow("tips 1, opening 1") << "1"
-                                       << "1"
-                                       << "tip";
-    QTest::newRow("tips True, opening 0") << "True"
-                                          << "0"
-                                          << "tip";
-    QTest::newRow("tips 0, opening absent") << "0" << Absent << "wizard";
-    QTest::newRow("tips False, opening 1") << "False"
-                                           << "1"
-                                           << "wizard";
-    QTest::newRow("tips 0, opening True") << "0"
-                                          << "True"
-                                          << "wizard";
-    QTest::newRow("tips False, opening False") << "False"
-                                               << "False"
-                                               << "main alone";
-    QTest::newRow("tips 0, opening 0") << "0"
-                                       << "0"
-                                       << "main alone";
+    addSplashPreferenceRows();
 }
 
 void OpeningTest::splashOpensTheWizard() {

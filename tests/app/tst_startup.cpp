@@ -5,6 +5,7 @@
 #include "AppInfo.h"
 #include "MainForm.h"
 #include "StartupWizard.h"
+#include "StoredPreferences.h"
 #include "TestFiles.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
@@ -29,30 +30,13 @@
 
 using testsupport::writeBytes;
 
-namespace {
+using namespace storedprefs;
 
-const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
-const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
-const QString Absent = QStringLiteral("<absent>");
+namespace {
 
 const QString NotFound = QStringLiteral(
     "That the tod.dat file was not found? \r\n\r\nCreate a text file named tod.dat using NotePad "
     "with 1 tip per line. Then place it in the same directory as the application. ");
-
-QString stored(const QString& key) {
-    QSettings settings("Tarnwick", "Tarnwick");
-    const QVariant value = settings.value("Options/" + key);
-    return value.isValid() ? value.toString() : Absent;
-}
-
-void store(const QString& key, const QString& value) {
-    QSettings settings("Tarnwick", "Tarnwick");
-    if (value == Absent)
-        settings.remove("Options/" + key);
-    else
-        settings.setValue("Options/" + key, value);
-    settings.sync();
-}
 
 // A control's place in its window, in pixels (15 twips to the pixel here).
 QRect placeIn(const QWidget* window, const QWidget* control) {
@@ -522,30 +506,7 @@ void StartupTest::splashCannotBeDismissed() {
 }
 
 void StartupTest::timerOpensByPreferences_data() {
-    QTest::addColumn<QString>("showTips");
-    QTest::addColumn<QString>("showOpening");
-    QTest::addColumn<QString>("after"); // tip, wizard, main alone
-
-    QTest::newRow("first run") << Absent << Absent << "tip";
-    QTest::newRow("tips 1, opening 0") << "1"
-                                       << "0"
-                                       << "tip";
-    QTest::newRow("tips True, opening False") << "True"
-                                              << "False"
-                                              << "tip";
-    QTest::newRow("tips 0, opening absent") << "0" << Absent << "wizard";
-    QTest::newRow("tips False, opening 1") << "False"
-                                           << "1"
-                                           << "wizard";
-    QTest::newRow("tips 0, opening True") << "0"
-                                          << "True"
-                                          << "wizard";
-    QTest::newRow("tips False, opening 0") << "False"
-                                           << "0"
-                                           << "main alone";
-    QTest::newRow("tips 0, opening False") << "0"
-                                           << "False"
-                                           << "main alone";
+    addSplashPreferenceRows();
 }
 
 void StartupTest::timerOpensByPreferences() {
