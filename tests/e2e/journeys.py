@@ -76,6 +76,25 @@ def expect(condition, message):
         raise AssertionError(message)
 
 
+def start_quiet(ctx, text=None):
+    """The program started with both start-up windows off; its main window focused and, given
+    `text`, its link text replaced by typing it."""
+    app = ctx.start(settings=QUIET)
+    main = ctx.desk.wait_window(MAIN)
+    if text is None:
+        ctx.desk.focus(main)
+    else:
+        retype(ctx, main, text)
+    return app, main
+
+
+def retype(ctx, main, text):
+    """Selects the main window's link text and types `text` over it."""
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type(text)
+
+
 def save_through_dialog(desk, path):
     """Answers the program's save dialog (Qt's own) by typing the full path."""
     dialog = desk.wait_window(r"Save As|Save File|Save")
@@ -97,11 +116,7 @@ def save_new_file(ctx, app, name):
 
 @journey
 def typed_link_saved_with_ctrl_s(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("ftp://files.example.org/pub")
+    app, main = start_quiet(ctx, "ftp://files.example.org/pub")
     _, target = save_new_file(ctx, app, "pub.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org/pub\r\n",
            f"unexpected bytes: {read(target)!r}")
@@ -204,11 +219,7 @@ def answer_prompt(desk, main, keys):
 
 @journey
 def exit_asks_and_no_ends(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("x")
+    app, main = start_quiet(ctx, "x")
     ctx.desk.key("alt+f", "e")  # File, Exit by its access keys
     prompt = wait_prompt(ctx.desk, main)
     ctx.shot("prompt")
@@ -220,15 +231,9 @@ def exit_asks_and_no_ends(ctx):
 
 @journey
 def close_box_cancel_then_yes_rewrites(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://old.example/")
+    app, main = start_quiet(ctx, "http://old.example/")
     main, target = save_new_file(ctx, app, "home.url")
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://new.example/")
+    retype(ctx, main, "http://new.example/")
     ctx.desk.close_box(main)
     answer_prompt(ctx.desk, main, ["Escape"])
     time.sleep(0.5)
@@ -246,17 +251,13 @@ def failed_save_keeps_the_program(ctx):
     app = ctx.start(settings=QUIET)
     main = ctx.desk.wait_window(MAIN)
     os.makedirs(app.path("sub"))
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://old.example/")
+    retype(ctx, main, "http://old.example/")
     ctx.desk.key("ctrl+s")
     save_through_dialog(ctx.desk, app.path("sub/home.url"))
     main = ctx.desk.wait_window(r"Tarnwick - home\.url")
     os.remove(app.path("sub/home.url"))
     os.rmdir(app.path("sub"))
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://typed.example/")
+    retype(ctx, main, "http://typed.example/")
     ctx.desk.close_box(main)
     answer_prompt(ctx.desk, main, ["Return"])  # Yes: the write fails
     failure = wait_prompt(ctx.desk, main)
@@ -274,9 +275,7 @@ def failed_save_keeps_the_program(ctx):
 
 @journey
 def new_opens_the_wizard(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
+    app, main = start_quiet(ctx)
     ctx.desk.key("ctrl+n")
     wizard = ctx.desk.wait_window(r"Create New Link Wizard")
     ctx.shot("wizard")
@@ -359,9 +358,7 @@ def preferences_off_only_the_main_window(ctx):
     time.sleep(1.0)
     expect(not ctx.desk.windows(r"Tip of the Day|Starting Tarnwick\.\.\."),
            f"more than the main window: {ctx.desk.visible_titles()}")
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://typed.example/")
+    retype(ctx, main, "http://typed.example/")
     _, target = save_new_file(ctx, app, "typed.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=http://typed.example/\r\n",
            f"unexpected bytes: {read(target)!r}")
@@ -371,11 +368,7 @@ def preferences_off_only_the_main_window(ctx):
 def right_click_pop_up_chooses_a_kind(ctx):
     """A right-button release over the label "URL :" or the window's background opens the
     kind pop-up; an item chosen with the left or the right button replaces the text."""
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://typed.example/")
+    app, main = start_quiet(ctx, "http://typed.example/")
     # A left click on the label opens nothing.
     click_twips(ctx.desk, main, 120 + 240, 120 + 127, 1, MAIN_CLIENT_HEIGHT)
     time.sleep(0.4)
@@ -407,9 +400,7 @@ def right_click_pop_up_chooses_a_kind(ctx):
 def play_list_editor_writes_a_file(ctx):
     """The pop-up's play list item opens the editor; typed rows, Create, the save dialog and
     No to "another" write the file and close the editor."""
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
+    app, main = start_quiet(ctx)
     click_twips(ctx.desk, main, 3000, 500, 3, MAIN_CLIENT_HEIGHT)
     choose_from_popup(ctx.desk, app.proc.pid, 3, 7)
     editor = ctx.desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
@@ -461,9 +452,7 @@ def wait_help(desk, wanted, timeout=10):
 def help_index_topic_and_back(ctx):
     """Help, Index; the arrow keys open the pages the selection passes; a page's back label
     brings back the index, created afresh after its close box."""
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
+    app, main = start_quiet(ctx)
     ctx.desk.key("alt+h", "i")
     index = wait_help(ctx.desk, lambda size: size[0] == HELP_INDEX_WIDTH)
     ctx.shot("index", index)
@@ -539,11 +528,7 @@ def about_and_system_info(ctx):
 
 @journey
 def exit_cancel_then_yes_saves_through_the_dialog(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://unsaved.example/")
+    app, main = start_quiet(ctx, "http://unsaved.example/")
     ctx.desk.key("alt+f", "e")
     answer_prompt(ctx.desk, main, ["Escape"])  # Cancel
     time.sleep(0.5)
@@ -561,11 +546,7 @@ def exit_cancel_then_yes_saves_through_the_dialog(ctx):
 
 @journey
 def close_box_no_ends_without_writing(ctx):
-    app = ctx.start(settings=QUIET)
-    main = ctx.desk.wait_window(MAIN)
-    ctx.desk.focus(main)
-    ctx.desk.key("ctrl+a")
-    ctx.desk.type("http://saved.example/")
+    app, main = start_quiet(ctx, "http://saved.example/")
     main, target = save_new_file(ctx, app, "kept.url")
     ctx.desk.focus(main)
     ctx.desk.key("End")
