@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "Nobody.h"
 #include "StartupFile.h"
 #include "StartupWizard.h"
 #include "StoredPreferences.h"
@@ -482,12 +483,7 @@ void CommandLineTest::unreadableAsAnotherUser() {
         return;
     }
     const auto asNobody = [](const QString& file) {
-        QProcess probe;
-        probe.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                QStringLiteral(TWK_WHYNOTREAD_PROBE), file});
-        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit)
-            return QString("<probe did not run: %1>").arg(probe.errorString());
-        return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+        return testsupport::outputAsNobody(QStringLiteral(TWK_WHYNOTREAD_PROBE), {file});
     };
     const QString control = asNobody(readable);
     if (control.startsWith("<probe did not run"))

@@ -4,6 +4,7 @@
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "MainForm.h"
+#include "Nobody.h"
 #include "OpenLink.h"
 #include "TWK_DLL.h"
 #include "TestFiles.h"
@@ -443,12 +444,7 @@ void LinkReaderTest::unreadableFileFails() {
         return;
     }
     const auto asNobody = [](const QString& file) {
-        QProcess probe;
-        probe.start("setpriv",
-                    {"--reuid=65534", "--regid=65534", "--clear-groups", ProbePath, file});
-        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit)
-            return QString("<probe did not run: %1>").arg(probe.errorString());
-        return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+        return testsupport::outputAsNobody(ProbePath, {file});
     };
     const QString control = asNobody(readable);
     if (control.startsWith("<probe did not run"))

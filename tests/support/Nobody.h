@@ -2,8 +2,10 @@
 // permission checks that users fail, so such cases run again as nobody through runuser.
 #pragma once
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -30,6 +32,20 @@ inline Nobody findNobody() {
         n.gid = pw->pw_gid;
     }
     return n;
+}
+
+// What `program` prints when run with `arguments` as nobody (setpriv, without supplementary
+// groups), trimmed; "<probe did not run: REASON>" where it could not be run.
+inline QString outputAsNobody(const QString& program, const QStringList& arguments) {
+    const Nobody nobody = findNobody();
+    QProcess probe;
+    probe.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(nobody.uid),
+                                                       QStringLiteral("--regid=%1").arg(nobody.gid),
+                                                       QStringLiteral("--clear-groups"), program} +
+                                               arguments);
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("<probe did not run: %1>").arg(probe.errorString());
+    return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
 }
 
 } // namespace testsupport
