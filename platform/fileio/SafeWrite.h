@@ -1,11 +1,11 @@
 // Writing a whole file so that the platform's rules hold, the file keeps what makes it itself
 // (owner, group, mode, extended attributes, ACLs, other hard links), the bytes are on disk
-// before success is reported, and a failure never leaves a half-written file or a temporary
-// behind.
+// before success is reported, and a failure or a crash never leaves a half-written file.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -17,26 +17,42 @@ enum class GroupUse { JoinOpenGroup, Never };
 // Replaces the file at `path` with `bytes` and returns 0, or returns the errno of the failure
 // and leaves any existing file as it was.
 //
-// - Whether the user may write an existing target is decided by opening it for writing (without
-//   truncating it), as the platform decides. Root is refused a regular file without any write
-//   bit, and new files in a folder without any write bit: that is how a read-only file or
-//   folder looks here, and it should stop the administrator as it stops everyone else.
+// - The path is opened as given, so the kernel follows its links and applies its protections
+//   (protected_symlinks, protected_regular, protected_fifos) exactly as for the shell's `>`:
+//   what `sh -c 'printf x > PATH'` is refused, this is refused too. Root is also refused a
+//   regular file without any write bit, and new files in a folder without any write bit: that
+//   is how a read-only file or folder looks here, and it should stop the administrator as it
+//   stops everyone else.
 // - An existing regular file is replaced atomically (a temporary file beside it, synced, then
-//   renamed over it) only where that keeps its identity: the folder takes the temporary, the
+//   renamed over it in the folder that really holds it, so a symbolic link stays a link and its
+//   target is written) only where that keeps its identity: the folder takes the temporary, the
 //   file has one link, the writer owns it and its mode, group and extended attributes (ACLs
-//   among them) can be carried over. Otherwise it is rewritten in place: the new size is
-//   reserved first, so a full disk fails before anything is lost; then written, cut to size
-//   and synced.
+//   among them) can be carried over.
+// - Otherwise it is rewritten in place, recoverably: a whole, synced copy of the old bytes is
+//   made first (".<name>.twk-old" beside the file, or in the user's recovery folder where the
+//   file's folder takes no new files), then the new size is reserved (a full disk fails before
+//   anything changes), the bytes written, cut to size and synced, and the copy removed. A crash
+//   at any moment leaves the old bytes, the new bytes, or the whole copy; leftoverCopiesOf()
+//   finds such a copy.
 // - A new file appears only whole: written unnamed (or under a temporary name), synced, then
-//   linked into place without replacing a file that appeared meanwhile (that file is then
-//   rewritten under the rules above).
-// - Symbolic links are followed to their target; devices and pipes are written in place.
-// - A temporary name reads ".<name>.twk-XXXXXX" and never outlives the call that made it.
+//   linked into place. A file that appears under the name meanwhile is never replaced: EEXIST.
+// - Devices and pipes are written where they are (a pipe without a reader fails, ENXIO).
+// - A temporary name reads ".<name>.twk-XXXXXX" and is locked (flock) while in use; ones left
+//   behind by a writer that was killed are removed by the next write in their folder.
 //
 // While a WriteGroup is open on the calling thread (and `use` allows), a replacement or new
 // file is only prepared: 0 then means "prepared", and the group's commit() says how it ended.
 int writeFileSafely(const QString& path, const QByteArray& bytes,
                     GroupUse use = GroupUse::JoinOpenGroup);
+
+// The copies of `path`'s old bytes that a rewrite in place made and did not get to remove
+// (it was killed or the machine stopped): beside the file, and in the user's recovery folder
+// (found by the file's identity). Empty when there are none.
+QStringList leftoverCopiesOf(const QString& path);
+
+// Where a rewrite in place keeps its copy when the file's own folder takes no new files:
+// $XDG_STATE_HOME/tarnwick/recovery (~/.local/state/tarnwick/recovery when unset).
+QString recoveryFolder();
 
 // Pays for the disk once for many files: writes made on this thread while the group is open are
 // prepared as temporary files; commit() syncs them together (once per file system), then

@@ -126,6 +126,7 @@ Run runTwk(bool asNobody, const QStringList& args, const QStringList& env = {},
 enum class Case {
     RootFileInUserFolder,
     UserFileInRootFolder,
+    UserFileInRootFolderNoRecoveryFolder,
     HardLinks,
     OtherOwnersGroupFile,
     ExtendedAttribute,
@@ -160,6 +161,9 @@ void SafeWriteTest::writeCases_data() {
     QTest::addColumn<int>("expectedErrno"); // 0: written
     QTest::newRow("root's 0644 file in the user's folder") << Case::RootFileInUserFolder << EACCES;
     QTest::newRow("the user's file in root's folder") << Case::UserFileInRootFolder << 0;
+    // In place needs a copy of the old bytes first, and there is nowhere to put one.
+    QTest::newRow("the user's file in root's folder, no recovery folder")
+        << Case::UserFileInRootFolderNoRecoveryFolder << EACCES;
     QTest::newRow("two hard links") << Case::HardLinks << 0;
     QTest::newRow("another owner's group-writable file") << Case::OtherOwnersGroupFile << 0;
     QTest::newRow("a file with an extended attribute") << Case::ExtendedAttribute << 0;
@@ -192,7 +196,11 @@ void SafeWriteTest::writeCases() {
 
     QString target = userFolder + QStringLiteral("/home.url");
     QString otherName;
-    QStringList env;
+    // The user's own state folder, where a rewrite in place keeps its copy when the file's
+    // folder takes none.
+    const QString state = scratch.filePath(QStringLiteral("state"));
+    QVERIFY(QDir().mkpath(state) && own(state, nobody.uid, nobody.gid));
+    QStringList env{QStringLiteral("XDG_STATE_HOME=") + state};
     bool mounted = false;
     const QByteArray old = "old bytes";
     auto makeFile = [&](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
@@ -206,6 +214,11 @@ void SafeWriteTest::writeCases() {
     case Case::UserFileInRootFolder:
         target = rootFolder + QStringLiteral("/home.url");
         QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
+        break;
+    case Case::UserFileInRootFolderNoRecoveryFolder:
+        target = rootFolder + QStringLiteral("/home.url");
+        QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
+        env = QStringList{QStringLiteral("XDG_STATE_HOME=") + rootFolder};
         break;
     case Case::HardLinks:
         QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
@@ -306,6 +319,8 @@ void SafeWriteTest::writeCases() {
     if (kind == Case::AclGrantsTheUser)
         QCOMPARE(attribute(target, "system.posix_acl_access"), aclGrantingUser(nobody.uid));
     QCOMPARE(temporariesIn(QFileInfo(target).absolutePath()), QStringList());
+    QCOMPARE(QDir(state + QStringLiteral("/tarnwick/recovery")).entryList(QDir::Files),
+             QStringList());
 }
 
 void SafeWriteTest::syncsComeBeforeTheRename_data() {
@@ -339,10 +354,10 @@ void SafeWriteTest::syncsComeBeforeTheRename() {
     const QString from = calls[placed].section(u' ', 1, 1);
     bool dataSynced = false;
     for (qsizetype i = 0; i < placed; ++i)
+        // The file was made unnamed: /proc may name it so even once it has its temporary name.
         if (calls[i].startsWith(QStringLiteral("sync ")) &&
-            (existing ? calls[i] == QStringLiteral("sync ") + from
-                      : calls[i].contains(QStringLiteral("(deleted)")) ||
-                            calls[i] == QStringLiteral("sync ") + from))
+            (calls[i].contains(QStringLiteral("(deleted)")) ||
+             calls[i] == QStringLiteral("sync ") + from))
             dataSynced = true;
     QVERIFY2(dataSynced, qPrintable(calls.join(u'\n')));
     // ...and its folder after.
@@ -440,12 +455,15 @@ void SafeWriteTest::batchSyncsOncePerGroup() {
         QCOMPARE(readBytes(f), newLink);
 
     const QStringList calls = QString::fromLocal8Bit(readBytes(log)).split(u'\n');
-    const qsizetype firstPlaced = std::find_if(calls.begin(), calls.end(),
-                                               [](const QString& c) {
-                                                   return c.startsWith(QStringLiteral("rename ")) ||
-                                                          c.startsWith(QStringLiteral("link "));
-                                               }) -
-                                  calls.begin();
+    // The first file put into place (naming a temporary is not that).
+    const qsizetype firstPlaced =
+        std::find_if(calls.begin(), calls.end(),
+                     [](const QString& c) {
+                         return (c.startsWith(QStringLiteral("rename ")) ||
+                                 c.startsWith(QStringLiteral("link "))) &&
+                                !c.section(u' ', 2).contains(QStringLiteral(".twk-"));
+                     }) -
+        calls.begin();
     QVERIFY(firstPlaced < calls.size());
     QCOMPARE(calls.first(firstPlaced).filter(QStringLiteral("syncfs ")).size(), 1);
     const QStringList fileSyncs =

@@ -3,7 +3,8 @@
 // byte and the rename.
 //
 //   TWK_IOTRACE_LOG=FILE   one line a call: "open PATH", "sync PATH", "syncfs", "rename FROM TO",
-//                          "link FROM TO" (PATH of a descriptor as /proc names it)
+//                          "link FROM TO" (PATH of a descriptor as /proc names it; a path
+//                          relative to a folder descriptor as a full path)
 //   TWK_IOTRACE_FAIL=CALL  that call (open-write, sync, syncfs, rename, link, fallocate, write)
 //                          fails with TWK_IOTRACE_ERRNO (EIO unless set)
 #include <cerrno>
@@ -50,6 +51,13 @@ std::string pathOf(int fd) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(self.c_str(), buffer, sizeof buffer - 1);
     return n < 0 ? std::string("?") : std::string(buffer, static_cast<size_t>(n));
+}
+
+// A path given relative to a folder descriptor, as a full path.
+std::string pathAt(int dirfd, const char* path) {
+    if (path[0] == '/' || dirfd == AT_FDCWD)
+        return path;
+    return pathOf(dirfd) + "/" + path;
 }
 
 template <typename Fn> Fn real(const char* name) {
@@ -130,10 +138,16 @@ int link(const char* from, const char* to) {
     note(std::string("link ") + from + " " + to);
     return real<int (*)(const char*, const char*)>("link")(from, to);
 }
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    if (failing("rename"))
+        return -1;
+    note("rename " + pathAt(fromDir, from) + " " + pathAt(toDir, to));
+    return real<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
+}
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     if (failing("link"))
         return -1;
-    note(std::string("link ") + from + " " + to);
+    note("link " + pathAt(fromDir, from) + " " + pathAt(toDir, to));
     return real<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir,
                                                                             to, flags);
 }
