@@ -357,6 +357,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 // Widgets are needed only by the methods that may show a window.
+bool writesAFile(const QString& method) {
+    return method.compare(QLatin1String("Create_File"), Qt::CaseInsensitive) == 0 ||
+           method.compare(QLatin1String("Create_RAList"), Qt::CaseInsensitive) == 0;
+}
+
 bool needsWindows(const QString& method) {
     return method.compare(QLatin1String("StartSysInfo"), Qt::CaseInsensitive) == 0 ||
            method.compare(QLatin1String("Show_Help"), Qt::CaseInsensitive) == 0;
@@ -459,6 +464,10 @@ public:
         UINT argErr = 0;
         const HRESULT hr = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                             &params, &result, &exception, &argErr);
+        // A copy an unfinished rewrite of this file left behind is named at every write of it.
+        if (writesAFile(method) && !args.isEmpty())
+            if (const QString notice = twk::leftoverCopiesNotice(args.first()); !notice.isEmpty())
+                report(where, notice);
         if (hr == DISP_E_BADPARAMCOUNT) {
             report(where, QStringLiteral("%1 takes: %2").arg(method, argumentsOf(method)));
             return 2;
@@ -521,11 +530,6 @@ private:
     ConsoleSeam m_console;
     com::Ptr<IDispatch> m_object;
 };
-
-bool writesAFile(const QString& method) {
-    return method.compare(QLatin1String("Create_File"), Qt::CaseInsensitive) == 0 ||
-           method.compare(QLatin1String("Create_RAList"), Qt::CaseInsensitive) == 0;
-}
 
 // The link files of many lines are written as one group: the disk is synced once for all of
 // them, and each line's file is on disk before its failure or success is final. A group ends

@@ -948,4 +948,13 @@ QStringList leftoverCopiesOf(const QString& path) {
     return found;
 }
 
+QString leftoverCopiesNotice(const QString& path) {
+    const QStringList copies = leftoverCopiesOf(path);
+    if (copies.isEmpty())
+        return {};
+    return QStringLiteral("An earlier save of \"%1\" did not finish: the file as it was before "
+                          "that save is kept in \"%2\".")
+        .arg(path, copies.join(QStringLiteral("\", \"")));
+}
+
 } // namespace twk

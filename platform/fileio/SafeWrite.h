@@ -50,6 +50,10 @@ int writeFileSafely(const QString& path, const QByteArray& bytes,
 // (found by the file's identity). Empty when there are none.
 QStringList leftoverCopiesOf(const QString& path);
 
+// What to tell the user about those copies, in one sentence naming the file and each copy; empty
+// when there are none. Said at the next open or save of the file.
+QString leftoverCopiesNotice(const QString& path);
+
 // Where a rewrite in place keeps its copy when the file's own folder takes no new files:
 // $XDG_STATE_HOME/tarnwick/recovery (~/.local/state/tarnwick/recovery when unset).
 QString recoveryFolder();
