@@ -18,8 +18,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +34,8 @@ namespace {
 
 const QString LibraryPath = QStringLiteral(TWK_BIN_DIR "/libTWK_DLL.so");
 const QString ProbePath = QStringLiteral(TWK_LINKREADER_PROBE);
+// How long strace holds the probe's open of the file back while the test swaps the file.
+constexpr int HeldOpenMs = 1500;
 // Stands for "this field is left as it was" in the table.
 const QString Unchanged = QStringLiteral("<unchanged>");
 
@@ -77,6 +81,8 @@ private slots:
     void binaryFilesReadWithoutHarm();
     void hugeFilesCostOnlyTheLinesNeeded();
     void folderMissingAndSpecialFilesFail();
+    void fileSwappedJustBeforeTheOpen_data();
+    void fileSwappedJustBeforeTheOpen();
     void unreadableFileFails();
 
     void appliedToTheMainWindow_data();
@@ -426,6 +432,71 @@ void LinkReaderTest::folderMissingAndSpecialFilesFail() {
     const QString fifo = path("pipe.url");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     QVERIFY(!linkfile::readLinkFile(fifo, "pipe.url").completed);
+}
+
+// Whatever the reader looks at before it opens the file, the file can change in between. Here
+// strace holds the probe's open of the file back while the test puts something else in its
+// place: a pipe without a writer, on which a plain open would wait for ever, a folder or a
+// device. The reading fails at once instead.
+void LinkReaderTest::fileSwappedJustBeforeTheOpen_data() {
+    QTest::addColumn<QString>("swappedIn");
+    QTest::newRow("a pipe without a writer") << "pipe";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to /dev/zero") << "device";
+}
+
+void LinkReaderTest::fileSwappedJustBeforeTheOpen() {
+    QFETCH(QString, swappedIn);
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    const QString file = fixture("swapped.url", "[InternetShortcut]\r\nURL=http://swapped/\r\n");
+    const QByteArray encoded = QFile::encodeName(file);
+    const QString other = path("other");
+    const QByteArray otherEncoded = QFile::encodeName(other);
+    if (swappedIn == "pipe")
+        QCOMPARE(::mkfifo(otherEncoded.constData(), 0600), 0);
+    else if (swappedIn == "folder")
+        QVERIFY(QDir().mkdir(other));
+    else
+        QVERIFY(QFile::link("/dev/zero", other));
+
+    QProcess probe;
+    probe.setReadChannel(QProcess::StandardError);
+    probe.start(strace, {"-qq", "-e", "trace=openat", "-P", file, "-e",
+                         QStringLiteral("inject=openat:delay_enter=%1").arg(HeldOpenMs * 1000),
+                         "--", ProbePath, file});
+    QVERIFY(probe.waitForStarted(10000));
+    // strace shows the open as soon as it holds it back.
+    QByteArray traced;
+    QElapsedTimer clock;
+    clock.start();
+    while (!traced.contains(encoded) && probe.state() == QProcess::Running &&
+           clock.elapsed() < 20000) {
+        probe.waitForReadyRead(200);
+        traced += probe.readAllStandardError();
+    }
+    if (!traced.contains(encoded)) {
+        probe.kill();
+        probe.waitForFinished();
+        QSKIP(
+            qPrintable("strace cannot hold the open back here: " + QString::fromLocal8Bit(traced)));
+    }
+    QCOMPARE(::unlink(encoded.constData()), 0);
+    QCOMPARE(::rename(otherEncoded.constData(), encoded.constData()), 0);
+
+    clock.restart();
+    if (!probe.waitForFinished(HeldOpenMs + 10000)) {
+        // A writer lets a reader stuck in the open go, so that no process is left behind.
+        const int writer = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        probe.waitForFinished(5000);
+        if (writer >= 0)
+            ::close(writer);
+        QFAIL("the reader waited on what was swapped in and had to be let go");
+    }
+    QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), QString("failed"));
+    qInfo("the reading ended %lld ms after the swap (the open was held %d ms)",
+          static_cast<long long>(clock.elapsed()), HeldOpenMs);
 }
 
 // Root reads every file, so the case runs as nobody through a small probe program; a readable
