@@ -1,6 +1,7 @@
 // Reading link files back: a table of files (bytes in, link text, OURL, caption, FN, FT, play
 // list and outcome out), the bounds that keep huge and odd files cheap, files that cannot be
 // read, and the reading applied to the real main window, through to the next save.
+#include "HeldOpen.h"
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "MainForm.h"
@@ -18,10 +19,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +33,6 @@ namespace {
 
 const QString LibraryPath = QStringLiteral(TWK_BIN_DIR "/libTWK_DLL.so");
 const QString ProbePath = QStringLiteral(TWK_LINKREADER_PROBE);
-// How long strace holds the probe's open of the file back while the test swaps the file.
-constexpr int HeldOpenMs = 1500;
 // Stands for "this field is left as it was" in the table.
 const QString Unchanged = QStringLiteral("<unchanged>");
 
@@ -447,56 +444,28 @@ void LinkReaderTest::fileSwappedJustBeforeTheOpen_data() {
 
 void LinkReaderTest::fileSwappedJustBeforeTheOpen() {
     QFETCH(QString, swappedIn);
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        QSKIP("strace is not installed");
     const QString file = fixture("swapped.url", "[InternetShortcut]\r\nURL=http://swapped/\r\n");
-    const QByteArray encoded = QFile::encodeName(file);
     const QString other = path("other");
-    const QByteArray otherEncoded = QFile::encodeName(other);
     if (swappedIn == "pipe")
-        QCOMPARE(::mkfifo(otherEncoded.constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
     else if (swappedIn == "folder")
         QVERIFY(QDir().mkdir(other));
     else
         QVERIFY(QFile::link("/dev/zero", other));
 
-    QProcess probe;
-    probe.setReadChannel(QProcess::StandardError);
-    probe.start(strace, {"-qq", "-e", "trace=openat", "-P", file, "-e",
-                         QStringLiteral("inject=openat:delay_enter=%1").arg(HeldOpenMs * 1000),
-                         "--", ProbePath, file});
-    QVERIFY(probe.waitForStarted(10000));
-    // strace shows the open as soon as it holds it back.
-    QByteArray traced;
-    QElapsedTimer clock;
-    clock.start();
-    while (!traced.contains(encoded) && probe.state() == QProcess::Running &&
-           clock.elapsed() < 20000) {
-        probe.waitForReadyRead(200);
-        traced += probe.readAllStandardError();
-    }
-    if (!traced.contains(encoded)) {
-        probe.kill();
-        probe.waitForFinished();
-        QSKIP(
-            qPrintable("strace cannot hold the open back here: " + QString::fromLocal8Bit(traced)));
-    }
-    QCOMPARE(::unlink(encoded.constData()), 0);
-    QCOMPARE(::rename(otherEncoded.constData(), encoded.constData()), 0);
-
-    clock.restart();
-    if (!probe.waitForFinished(HeldOpenMs + 10000)) {
-        // A writer lets a reader stuck in the open go, so that no process is left behind.
-        const int writer = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        probe.waitForFinished(5000);
-        if (writer >= 0)
-            ::close(writer);
-        QFAIL("the reader waited on what was swapped in and had to be let go");
-    }
-    QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), QString("failed"));
-    qInfo("the reading ended %lld ms after the swap (the open was held %d ms)",
-          static_cast<long long>(clock.elapsed()), HeldOpenMs);
+    const testsupport::HeldOpenRun run = testsupport::runWithOpenHeld(ProbePath, {file}, file, [&] {
+        return ::unlink(QFile::encodeName(file).constData()) == 0 &&
+               ::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(file).constData()) == 0;
+    });
+    using Outcome = testsupport::HeldOpenRun::Outcome;
+    if (run.outcome == Outcome::NotTraced)
+        QSKIP(qPrintable(run.reason));
+    QVERIFY(run.outcome != Outcome::NotSwapped);
+    QVERIFY2(run.outcome != Outcome::Hung, "the reader waited on what was swapped in");
+    QCOMPARE(QString::fromLocal8Bit(run.out).trimmed(), QString("failed"));
+    qInfo("the reading ended %lld ms after the swap, the open held back for %d ms of them",
+          static_cast<long long>(run.msAfterSwap), testsupport::HeldOpenMs);
 }
 
 // Root reads every file, so the case runs as nobody through a small probe program; a readable

@@ -1,6 +1,7 @@
 // twk and regsvr as a shell script uses them, and how a program finds the component library:
 // beside itself, or through the registry.
 
+#include "HeldOpen.h"
 #include "HiveShapes.h"
 #include "TestSupport.h"
 
@@ -506,6 +507,38 @@ private slots:
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir(hive).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
                                        QDir::NoDotAndDotDot));
+    }
+
+    // The hive is looked up once, by its open: swapped for a pipe without a writer after regsvr
+    // looked at it and before it opened it, it is turned away at once instead of holding regsvr
+    // up. strace holds the open back while the test swaps the file.
+    void regsvrDoesNotWaitOnAHiveSwappedForAPipe() {
+        const QString hive = m_registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+        const QString pipe = m_registry.filePath(QStringLiteral("pipe"));
+        auto remove = qScopeGuard([&] {
+            QFile::remove(hive);
+            QFile::remove(pipe);
+        });
+        QVERIFY(writeBytes(hive, "Windows Registry Editor Version 5.00\r\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+
+        const HeldOpenRun run = runWithOpenHeld(
+            binDir + "/regsvr", {binDir + QStringLiteral("/libTWK_DLL.so")}, hive,
+            [&] {
+                return ::rename(QFile::encodeName(pipe).constData(),
+                                QFile::encodeName(hive).constData()) == 0;
+            },
+            env);
+        if (run.outcome == HeldOpenRun::Outcome::NotTraced)
+            QSKIP(qPrintable(run.reason));
+        QVERIFY(run.outcome != HeldOpenRun::Outcome::NotSwapped);
+        QVERIFY2(run.outcome != HeldOpenRun::Outcome::Hung, "regsvr waited on the pipe");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("is not an ordinary file but a pipe (FIFO)"),
+                 run.err.constData());
+        QVERIFY(!run.out.contains("succeeded"));
     }
 
     // A failed registration says why, naming the hive, and leaves the hive as it was.
