@@ -92,7 +92,7 @@ inline QString describeFileType(mode_t type) {
     case S_IFSOCK:
         return QStringLiteral("a socket");
     default:
-        return QStringLiteral("not a file of a known kind");
+        return QStringLiteral("something of an unknown kind");
     }
 }
 
