@@ -1,10 +1,10 @@
 #include "LinkReader.h"
 
 #include "LinkDocument.h"
+#include "fileio/OrdinaryFile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 namespace linkfile {
 
@@ -206,11 +206,14 @@ Reading readLinkFile(const QString& path, const QString& fileTitle) {
     Reading failed;
     failed.kind = kindOf(path);
     // Only ordinary files: a folder has no lines, and a pipe or a device could block or never
-    // end.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // end. Opened once, and what was opened is checked, so that nothing swapped in between a
+    // look and the open can hold the program up.
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen())
         return failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle))
         return failed;
 
     Reading reading = failed;

@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "OpenLink.h"
 #include "StartupWizard.h"
+#include "fileio/OrdinaryFile.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
 #include "frmOpening.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <cerrno>
+#include <cstring>
 
 namespace startup {
 
@@ -28,20 +31,23 @@ void prepare(const cmdline::Request& request) {
 QString whyNotRead(const QString& path) {
     if (path.isEmpty())
         return QStringLiteral("No file was named.");
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("There is no such file.");
-    if (info.isDir())
-        return QStringLiteral("It is a folder, not a file.");
-    // Never opened: a pipe or a device could block or never end.
-    if (!info.isFile())
-        return QStringLiteral("It is not an ordinary file.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("It cannot be read: %1.").arg(file.errorString());
-    if (file.size() == 0)
+    // Opened once and judged by what was opened, never opened after a look at the name: a
+    // pipe or a device put there meanwhile could block or never end.
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen()) {
+        if (opened.isFolder())
+            return QStringLiteral("It is a folder, not a file.");
+        // A socket cannot be opened at all (ENXIO), and is no ordinary file either.
+        if (opened.type() != 0 || opened.error() == ENXIO)
+            return QStringLiteral("It is not an ordinary file.");
+        if (opened.error() == ENOENT || opened.error() == ENOTDIR)
+            return QStringLiteral("There is no such file.");
+        return QStringLiteral("It cannot be read: %1.")
+            .arg(QString::fromLocal8Bit(std::strerror(opened.error())));
+    }
+    if (opened.size() == 0)
         return QStringLiteral("The file is empty.");
-    if (file.size() > linkfile::MaxReadBytes)
+    if (opened.size() > linkfile::MaxReadBytes)
         return QStringLiteral("It is too large to be a link file.");
     if (linkfile::kindOf(path) == linkfile::Kind::RealPlayer)
         return QStringLiteral("It holds no RealPlayer link that Tarnwick can read.");

@@ -1,7 +1,8 @@
 #include "TipList.h"
 
+#include "fileio/OrdinaryFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -9,11 +10,13 @@ constexpr qint64 ChunkBytes = 64 * 1024;
 }
 
 bool TipList::load(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Opened once and checked as opened: a pipe swapped in after a look at the name would hold
+    // the program up. A file that is there but cannot be read has no tips to give either.
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen())
         return false;
-    QFile file(path);
-    // A file that is there but cannot be read has no tips to give either.
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return false;
     // In chunks rather than one read of the bound: a read of N bytes first allocates N, and a
     // tips file is usually a few kilobytes.

@@ -1,5 +1,6 @@
 #include "HiveFile.h"
 
+#include "fileio/OrdinaryFile.h"
 #include "fileio/SafeWrite.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,24 +31,26 @@ bool statPath(const QString& path, struct stat& st) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The whole file; 0 or an errno.
-int readWhole(const QString& path, QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
+// The whole file; 0, an errno or notOrdinaryFile (with `type` set). Opened once without
+// waiting and judged by the descriptor: a pipe put in the file's place after a look at the name
+// would make a plain open wait for a writer for ever. A file gone meanwhile reads as empty.
+int readWhole(const QString& path, QByteArray& bytes, mode_t& type) {
+    const twk::OrdinaryFile file(path);
+    if (!file.isOpen()) {
+        type = file.type();
+        if (type != 0)
+            return notOrdinaryFile;
+        return file.error() == ENOENT ? 0 : file.error();
+    }
+    if (file.size() > 0)
+        bytes.reserve(qsizetype(file.size()));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : 0;
-            ::close(fd);
-            return err;
-        }
+        if (n <= 0)
+            return n < 0 ? errno : 0;
         bytes.append(buffer, n);
     }
 }
@@ -101,13 +103,14 @@ void refresh(LoadedHive& hive, const QString& path, const QString& rootName) {
 
     QByteArray bytes;
     int readError = 0;
-    struct stat st {};
-    if (stamp.exists && statPath(path, st) && S_ISREG(st.st_mode))
-        readError = readWhole(path, bytes);
+    mode_t foundType = 0;
+    if (stamp.exists)
+        readError = readWhole(path, bytes, foundType);
     if (readError)
         bytes.clear();
     QByteArray digest = digestOf(bytes);
-    if (samePath && digest == hive.digest && readError == hive.readError) {
+    if (samePath && digest == hive.digest && readError == hive.readError &&
+        foundType == hive.foundType) {
         hive.stamp = stamp;
         return;
     }
@@ -115,6 +118,7 @@ void refresh(LoadedHive& hive, const QString& path, const QString& rootName) {
     hive.stamp = stamp;
     hive.digest = std::move(digest);
     hive.readError = readError;
+    hive.foundType = foundType;
     hive.document = HiveDocument::parse(bytes, rootName, hive.root);
     hive.loaded = true;
 }
@@ -146,8 +150,9 @@ bool rootMayWrite(const QString& path) {
     if (::geteuid() != 0)
         return true;
     struct stat st {};
+    // What is no ordinary file is turned away by the reading, which says what it is.
     if (statPath(path, st))
-        return !S_ISDIR(st.st_mode) && (st.st_mode & anyWriteBit) != 0;
+        return !S_ISREG(st.st_mode) || (st.st_mode & anyWriteBit) != 0;
     if (errno != ENOENT)
         return true; // the write will say what is wrong
     QString folder = QFileInfo(path).absolutePath();

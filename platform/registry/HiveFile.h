@@ -29,6 +29,10 @@ FileStamp stampOf(const QString& path);
 // contents must be compared as well.
 bool isRecent(const FileStamp& stamp);
 
+// The hive's name leads to something other than an ordinary file (a folder, a pipe, a device):
+// it holds no hive, and a hive written into it would be kept nowhere.
+inline constexpr int notOrdinaryFile = -2;
+
 // A cached hive, loaded from its file and kept until the file changes.
 struct LoadedHive {
     QString path;
@@ -36,13 +40,16 @@ struct LoadedHive {
     QByteArray digest; // of the bytes last read or written
     bool loaded = false;
     bool pinned = false; // the file is locked for a change: what is in memory is current
-    int readError = 0;   // exists but could not be read (an errno): never overwrite it
+    // Exists but could not be read (an errno, or notOrdinaryFile): never overwrite it.
+    int readError = 0;
+    mode_t foundType = 0; // with notOrdinaryFile: the S_IFMT bits of what is there instead
     Key root;
     HiveDocument document;
 };
 
 // Brings `hive` up to date with the file at `path` (re-reading it only if it changed).
-// A missing or non-regular file reads as an empty hive.
+// A missing file reads as an empty hive; so does one that cannot be read or is no ordinary
+// file, with readError telling why.
 void refresh(LoadedHive& hive, const QString& path, const QString& rootName);
 
 // A change that would lose something the file holds: nothing is written.

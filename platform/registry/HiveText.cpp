@@ -840,8 +840,15 @@ QByteArray HiveDocument::bytes() const {
         atLineStart = true;
     };
     for (const Section& section : d->sections) {
-        if (section.removed)
+        if (section.removed) {
+            // Every section the store adds is set apart by one blank line of its own, which a
+            // reading gives to the section together with the blank lines the file had before
+            // it. Taking the section away takes its own line and gives the others back, so that
+            // a file that had keys added and removed again is the file it was.
+            for (std::size_t i = 0; i + 1 < section.leading.size(); ++i)
+                put(section.leading[i]);
             continue;
+        }
         for (const Item& item : section.leading)
             put(item);
         if (section.hasHeader)

@@ -2,6 +2,7 @@
 
 #include "Hive.h"
 #include "HiveFile.h"
+#include "fileio/OrdinaryFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -273,6 +274,14 @@ private:
                 QStringLiteral("the folder %1 cannot be locked: %2").arg(folder, reasonOf(err)));
         LoadedHive& h = hive(root);
         h.pinned = true;
+        if (h.readError == notOrdinaryFile) {
+            const mode_t found = h.foundType;
+            release(root);
+            return fail(notOrdinaryFile,
+                        QStringLiteral("the hive file %1 is not an ordinary file but %2; nothing "
+                                       "was written")
+                            .arg(path, twk::describeFileType(found)));
+        }
         if (h.readError) {
             const int err = h.readError;
             release(root);

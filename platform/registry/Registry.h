@@ -39,7 +39,8 @@ inline constexpr LSTATUS ERROR_DISK_FULL = 112;
 // text in the file's encoding, say); it refuses to change it rather than lose anything.
 inline constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;
 // A hive file could not be read or written (a folder that cannot be created, a lock that
-// cannot be taken); the change is not kept.
+// cannot be taken, a hive name that leads to a folder, a pipe or a device rather than an
+// ordinary file); the change is not kept.
 inline constexpr LSTATUS ERROR_REGISTRY_IO_FAILED = 1016;
 
 // Value types.

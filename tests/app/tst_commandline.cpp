@@ -409,6 +409,9 @@ void CommandLineTest::unreadableFile_data() {
     QTest::newRow("a pipe") << "pipe.ram"
                             << "fifo"
                             << "It is not an ordinary file.";
+    QTest::newRow("a device") << "zero.url"
+                              << "link to /dev/zero"
+                              << "It is not an ordinary file.";
     QTest::newRow("empty .ram") << "empty.ram"
                                 << "empty"
                                 << "The file is empty.";
@@ -431,6 +434,8 @@ void CommandLineTest::unreadableFile() {
         QVERIFY(QDir().mkdir(path));
     else if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "link to /dev/zero")
+        QVERIFY(QFile::link("/dev/zero", path));
     else if (kind == "empty")
         QVERIFY(writeBytes(path, ""));
     else if (kind == "one line")

@@ -1,6 +1,7 @@
 // Reading link files back: a table of files (bytes in, link text, OURL, caption, FN, FT, play
 // list and outcome out), the bounds that keep huge and odd files cheap, files that cannot be
 // read, and the reading applied to the real main window, through to the next save.
+#include "HeldOpen.h"
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "MainForm.h"
@@ -77,6 +78,8 @@ private slots:
     void binaryFilesReadWithoutHarm();
     void hugeFilesCostOnlyTheLinesNeeded();
     void folderMissingAndSpecialFilesFail();
+    void fileSwappedJustBeforeTheOpen_data();
+    void fileSwappedJustBeforeTheOpen();
     void unreadableFileFails();
 
     void appliedToTheMainWindow_data();
@@ -426,6 +429,43 @@ void LinkReaderTest::folderMissingAndSpecialFilesFail() {
     const QString fifo = path("pipe.url");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     QVERIFY(!linkfile::readLinkFile(fifo, "pipe.url").completed);
+}
+
+// Whatever the reader looks at before it opens the file, the file can change in between. Here
+// strace holds the probe's open of the file back while the test puts something else in its
+// place: a pipe without a writer, on which a plain open would wait for ever, a folder or a
+// device. The reading fails at once instead.
+void LinkReaderTest::fileSwappedJustBeforeTheOpen_data() {
+    QTest::addColumn<QString>("swappedIn");
+    QTest::newRow("a pipe without a writer") << "pipe";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to /dev/zero") << "device";
+}
+
+void LinkReaderTest::fileSwappedJustBeforeTheOpen() {
+    QFETCH(QString, swappedIn);
+    const QString file = fixture("swapped.url", "[InternetShortcut]\r\nURL=http://swapped/\r\n");
+    const QString other = path("other");
+    if (swappedIn == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+    else if (swappedIn == "folder")
+        QVERIFY(QDir().mkdir(other));
+    else
+        QVERIFY(QFile::link("/dev/zero", other));
+
+    const testsupport::HeldOpenRun run = testsupport::runWithOpenHeld(ProbePath, {file}, file, [&] {
+        return ::unlink(QFile::encodeName(file).constData()) == 0 &&
+               ::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(file).constData()) == 0;
+    });
+    using Outcome = testsupport::HeldOpenRun::Outcome;
+    if (run.outcome == Outcome::NotTraced)
+        QSKIP(qPrintable(run.reason));
+    QVERIFY(run.outcome != Outcome::NotSwapped);
+    QVERIFY2(run.outcome != Outcome::Hung, "the reader waited on what was swapped in");
+    QCOMPARE(QString::fromLocal8Bit(run.out).trimmed(), QString("failed"));
+    qInfo("the reading ended %lld ms after the swap, the open held back for %d ms of them",
+          static_cast<long long>(run.msAfterSwap), testsupport::HeldOpenMs);
 }
 
 // Root reads every file, so the case runs as nobody through a small probe program; a readable

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <sys/stat.h>
 
 using testsupport::writeBytes;
 
@@ -237,12 +238,19 @@ void StartupTest::missingTipsFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("no file") << "none";
     QTest::newRow("a folder named tod.dat") << "folder";
+    QTest::newRow("a pipe named tod.dat") << "pipe";
+    QTest::newRow("a device named tod.dat") << "device";
 }
 
 void StartupTest::missingTipsFile() {
     QFETCH(QString, kind);
+    const QString tips = m_tips->filePath("tod.dat");
     if (kind == "folder")
         QVERIFY(QDir(m_tips->path()).mkdir("tod.dat"));
+    else if (kind == "pipe") // without a writer: an open that waited for one would never end
+        QCOMPARE(::mkfifo(QFile::encodeName(tips).constData(), 0600), 0);
+    else if (kind == "device") // never ends
+        QVERIFY(QFile::link("/dev/zero", tips));
     frmTip* tip = openTip();
     QVERIFY(tip);
     QCOMPARE(frmTip::notFoundMessage(), NotFound);

@@ -4,10 +4,11 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ private slots:
     void readOnlyFolderRefusesNewHive();
     void keyWithoutWriteRightsRefusesWrites();
     void failedWriteKeepsNothing();
+    void hiveThatIsNoFileRefusesChanges_data();
+    void hiveThatIsNoFileRefusesChanges();
     void writesThroughLinkKeepingMode();
 
     void deletesTrees();
@@ -462,17 +465,100 @@ void RegistryAccessTest::keyWithoutWriteRightsRefusesWrites() {
 
 // A write the disk refuses is reported, and nothing of it is kept in memory either.
 void RegistryAccessTest::failedWriteKeepsNothing() {
-    // A private device that answers every write with "no space left" (never the system's own
-    // /dev/full); making one needs root.
-    const QString full = m_dir->filePath(QStringLiteral("full"));
-    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        QSKIP("making a device node needs root");
-    QVERIFY(QFile::link(full, userHive()));
+    // A file system of its own, so small that the hive fills it: the new file cannot be made.
+    const QString small = m_dir->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("no file system could be mounted here to fill up");
+    auto unmount =
+        qScopeGuard([&small] { ::umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
+    useFolder(small);
+    QVERIFY(writeHive(HKEY_CURRENT_USER,
+                      "[HKEY_CURRENT_USER\\Filler]\n\"F\"=\"" + QByteArray(12000, 'f') + "\"\n"));
+    const QByteArray before = readBytes(userHive());
+
     QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_DISK_FULL);
     QVERIFY2(registry::lastFailure().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
              qPrintable(registry::lastFailure()));
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND);
-    QVERIFY(QFileInfo(userHive()).isSymLink());
+    QCOMPARE(readBytes(userHive()), before);
+}
+
+// A hive name that leads to no ordinary file holds no hive: it reads as an empty one, and every
+// change fails with a reason that says what is there, instead of being written where nothing
+// keeps it. What is there is left as it was; the other hive goes on as ever.
+void RegistryAccessTest::hiveThatIsNoFileRefusesChanges_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what"); // as the reason names it
+    QTest::newRow("a link to /dev/zero") << "/dev/zero"
+                                         << "a character device";
+    QTest::newRow("a link to /dev/null") << "/dev/null"
+                                         << "a character device";
+    QTest::newRow("a pipe without a writer") << "pipe"
+                                             << "a pipe (FIFO)";
+    QTest::newRow("a folder") << "folder"
+                              << "a folder";
+    QTest::newRow("a link to a folder") << "link to a folder"
+                                        << "a folder";
+}
+
+void RegistryAccessTest::hiveThatIsNoFileRefusesChanges() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    const QString hive = userHive();
+    const QByteArray name = QFile::encodeName(hive);
+    if (kind.startsWith(u'/'))
+        QVERIFY(QFile::link(kind, hive));
+    else if (kind == "pipe")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(hive));
+    else
+        QVERIFY(QDir().mkdir(m_dir->filePath("elsewhere")) &&
+                QFile::link(m_dir->filePath("elsewhere"), hive));
+    struct stat was {};
+    QCOMPARE(::lstat(name.constData(), &was), 0);
+
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, ""), ERROR_SUCCESS);
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")),
+             ERROR_REGISTRY_IO_FAILED);
+    const QString reason = registry::lastFailure();
+    QVERIFY2(reason.contains(hive) && reason.contains("not an ordinary file") &&
+                 reason.contains(what),
+             qPrintable(reason));
+    QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Software"), ERROR_REGISTRY_IO_FAILED);
+    QCOMPARE(RegSetClassesRootHive(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    {
+        registry::Transaction transaction(HKEY_CLASSES_ROOT);
+        QCOMPARE(transaction.status(), ERROR_REGISTRY_IO_FAILED);
+        QCOMPARE(setValue(HKEY_CLASSES_ROOT, ".x", "", REG_SZ, sz("y")), ERROR_REGISTRY_IO_FAILED);
+    }
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Software\\A"), ERROR_FILE_NOT_FOUND);
+
+    struct stat is {};
+    QCOMPARE(::lstat(name.constData(), &is), 0);
+    QCOMPARE(is.st_mode, was.st_mode);
+    QCOMPARE(is.st_ino, was.st_ino);
+    // Nothing was made beside it or in it.
+    QStringList expected{"HKEY_CURRENT_USER.reg"};
+    if (kind == "link to a folder")
+        expected << "elsewhere";
+    QStringList found =
+        QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    expected.sort();
+    found.sort();
+    QCOMPARE(found, expected);
+    if (kind.contains("folder"))
+        QVERIFY(QDir(hive).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                   QDir::NoDotAndDotDot));
+    QCOMPARE(setValue(HKEY_LOCAL_MACHINE, "Software\\A", "V", REG_SZ, sz("x")), ERROR_SUCCESS);
+
+    // An ordinary file in its place is a hive again.
+    QVERIFY(kind == "folder" ? QDir().rmdir(hive) : QFile::remove(hive));
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\A", "V", REG_SZ, sz("x")), ERROR_SUCCESS);
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\A", "V").data, sz("x"));
 }
 
 void RegistryAccessTest::writesThroughLinkKeepingMode() {

@@ -1,5 +1,6 @@
 // The hive files: what each form of a ".reg" line reads as, what a damaged file still gives,
 // and that what is written reads back the same, also after another program changed the file.
+#include "HiveShapes.h"
 #include "RegistryTestKit.h"
 
 #include <QDateTime>
@@ -42,6 +43,8 @@ private slots:
     void writtenFileIsPlainAndStable();
     void seesChangesMadeByOthers();
     void writeKeepsOthersChanges();
+    void keysAddedAndRemovedGiveBackTheFile_data();
+    void keysAddedAndRemovedGiveBackTheFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -560,6 +563,33 @@ void RegistryFileTest::writeKeepsOthersChanges() {
     QVERIFY2(text.contains("\"Theirs\"=\"2\""), text.constData());
     QVERIFY2(text.contains("\"Mine\"=\"1\""), text.constData());
     QVERIFY2(text.contains("\"Mine2\"=\"3\""), text.constData());
+}
+
+// Keys added to a hive and removed again give back the very file, whatever it ends with. Each
+// change is a write of its own and reads the file anew, so the removals meet the added
+// sections as lines of the file.
+void RegistryFileTest::keysAddedAndRemovedGiveBackTheFile_data() {
+    QTest::addColumn<QByteArray>("before");
+    for (const testsupport::HiveShape& shape : testsupport::hiveShapes())
+        QTest::newRow(shape.name) << shape.bytes;
+}
+
+void RegistryFileTest::keysAddedAndRemovedGiveBackTheFile() {
+    QFETCH(QByteArray, before);
+    QVERIFY(writeBytes(userHive(), before));
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Added", "V", REG_SZ, sz("1")), ERROR_SUCCESS);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Added\\Below", "", REG_DWORD, QByteArray(4, '\2')),
+             ERROR_SUCCESS);
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Added Too", "W", REG_SZ, sz("2")), ERROR_SUCCESS);
+    const QByteArray added = readBytes(userHive());
+    QVERIFY(added.startsWith(before));
+    QVERIFY(added.size() > before.size());
+
+    // The first removal leaves an added section behind it, the second takes the last one.
+    QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Added"), ERROR_SUCCESS);
+    QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Added Too"), ERROR_SUCCESS);
+    QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Added Too"), ERROR_SUCCESS);
+    QCOMPARE(readBytes(userHive()), before);
 }
 
 QTEST_GUILESS_MAIN(RegistryFileTest)

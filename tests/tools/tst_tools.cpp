@@ -1,6 +1,8 @@
 // twk and regsvr as a shell script uses them, and how a program finds the component library:
 // beside itself, or through the registry.
 
+#include "HeldOpen.h"
+#include "HiveShapes.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -419,6 +422,123 @@ private slots:
         }
         // Unregistering took away all it had added.
         QCOMPARE(readBytes(hive), body);
+    }
+
+    // regsvr and then regsvr /u give back the hive they found, byte for byte, whatever it ends
+    // with and however it is written.
+    void regsvrAndBackKeepTheHive_data() {
+        QTest::addColumn<QByteArray>("before");
+        for (const HiveShape& shape : hiveShapes())
+            QTest::newRow(shape.name) << shape.bytes;
+    }
+
+    void regsvrAndBackKeepTheHive() {
+        QFETCH(QByteArray, before);
+        const QString hive = m_registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+        QVERIFY(writeBytes(hive, before));
+        const QString library = binDir + QStringLiteral("/libTWK_DLL.so");
+        Run r = run(binDir + "/regsvr", {library});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QByteArray registered = readBytes(hive);
+        QVERIFY(registered.startsWith(before));
+        QVERIFY(registered.size() > before.size());
+        r = run(binDir + "/regsvr", {"/u", library});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(readBytes(hive), before);
+    }
+
+    // A hive name that leads to no ordinary file keeps nothing written to it: registering and
+    // unregistering fail with the reason, at once also for a pipe that has no writer, and leave
+    // what is there as it was.
+    void regsvrRefusesAHiveThatIsNoFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("machine");
+        QTest::addColumn<QString>("what"); // as the reason names it
+        QTest::newRow("a link to /dev/zero") << "/dev/zero" << false << "a character device";
+        QTest::newRow("a link to /dev/null") << "/dev/null" << false << "a character device";
+        QTest::newRow("a pipe without a writer") << "pipe" << false << "a pipe (FIFO)";
+        QTest::newRow("a folder") << "folder" << false << "a folder";
+        QTest::newRow("machine hive, a link to /dev/zero")
+            << "/dev/zero" << true << "a character device";
+    }
+
+    void regsvrRefusesAHiveThatIsNoFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, machine);
+        QFETCH(QString, what);
+        const QString hive = m_registry.filePath(machine ? QStringLiteral("HKEY_LOCAL_MACHINE.reg")
+                                                         : QStringLiteral("HKEY_CURRENT_USER.reg"));
+        const QByteArray name = QFile::encodeName(hive);
+        auto remove = qScopeGuard([&] {
+            if (!QFile::remove(hive))
+                QDir().rmdir(hive);
+        });
+        if (kind.startsWith(u'/'))
+            QVERIFY(QFile::link(kind, hive));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(hive));
+        struct stat was {};
+        QCOMPARE(::lstat(name.constData(), &was), 0);
+
+        const QString library = binDir + QStringLiteral("/libTWK_DLL.so");
+        for (const char* action : {"", "/u"}) {
+            QStringList args{library};
+            if (*action)
+                args.prepend(QString::fromLatin1(action));
+            if (machine)
+                args.prepend(QStringLiteral("/machine"));
+            QElapsedTimer clock;
+            clock.start();
+            const Run r = run(binDir + "/regsvr", args);
+            QVERIFY2(clock.elapsed() < 20000, "regsvr took too long");
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(hive) &&
+                         r.err.contains(QLatin1String("not an ordinary file")) &&
+                         r.err.contains(what),
+                     qPrintable(r.err));
+            QVERIFY2(!r.out.contains(QLatin1String("succeeded")), qPrintable(r.out));
+        }
+        struct stat is {};
+        QCOMPARE(::lstat(name.constData(), &is), 0);
+        QCOMPARE(is.st_mode, was.st_mode);
+        QCOMPARE(is.st_ino, was.st_ino);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(hive).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot));
+    }
+
+    // The hive is looked up once, by its open: swapped for a pipe without a writer after regsvr
+    // looked at it and before it opened it, it is turned away at once instead of holding regsvr
+    // up. strace holds the open back while the test swaps the file.
+    void regsvrDoesNotWaitOnAHiveSwappedForAPipe() {
+        const QString hive = m_registry.filePath(QStringLiteral("HKEY_CURRENT_USER.reg"));
+        const QString pipe = m_registry.filePath(QStringLiteral("pipe"));
+        auto remove = qScopeGuard([&] {
+            QFile::remove(hive);
+            QFile::remove(pipe);
+        });
+        QVERIFY(writeBytes(hive, "Windows Registry Editor Version 5.00\r\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+
+        const HeldOpenRun run = runWithOpenHeld(
+            binDir + "/regsvr", {binDir + QStringLiteral("/libTWK_DLL.so")}, hive,
+            [&] {
+                return ::rename(QFile::encodeName(pipe).constData(),
+                                QFile::encodeName(hive).constData()) == 0;
+            },
+            env);
+        if (run.outcome == HeldOpenRun::Outcome::NotTraced)
+            QSKIP(qPrintable(run.reason));
+        QVERIFY(run.outcome != HeldOpenRun::Outcome::NotSwapped);
+        QVERIFY2(run.outcome != HeldOpenRun::Outcome::Hung, "regsvr waited on the pipe");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("is not an ordinary file but a pipe (FIFO)"),
+                 run.err.constData());
+        QVERIFY(!run.out.contains("succeeded"));
     }
 
     // A failed registration says why, naming the hive, and leaves the hive as it was.
