@@ -1,6 +1,7 @@
 // The library in a host program that has no Qt application object: it makes its own for as
 // long as it needs one, says on stderr what it cannot show, and never takes the host down.
 
+#include "NoDisplay.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -92,6 +93,37 @@ private slots:
             r.err.contains(
                 QStringLiteral("Tarnwick DLL: %1 (no display could be opened)").arg(unavailable)),
             qPrintable(r.err));
+    }
+
+    // Without any display the library makes no application at all (Qt would try its platforms
+    // and end the host in an abort, or come up on one that shows nothing): both methods that
+    // need a window fail, through the method table and by name, and say why on stderr.
+    void noDisplayFailsWithTheReason_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("kind");
+        for (const char* method : {"StartSysInfo", "Show_Help"})
+            for (const NoDisplayCase& c : noDisplayCases)
+                QTest::addRow("%s, %s", method, c.name) << method << c.kind;
+    }
+
+    void noDisplayFailsWithTheReason() {
+        QFETCH(QString, method);
+        QFETCH(QString, kind);
+        QTemporaryDir runtime;
+        const EnvironmentChange change = withoutDisplay(kind, runtime.path());
+        const bool help = method == QLatin1String("Show_Help");
+        const Run r = host(help ? QStringList{QStringLiteral("--show-help")} : QStringList{},
+                           change.set, change.unset);
+        QCOMPARE(r.exitCode, 0);
+        const QString description =
+            help ? QStringLiteral("The help windows cannot be shown in this program: it has no "
+                                  "window system on this thread, or no display could be opened")
+                 : unavailable + QStringLiteral(" (no message box can be shown in this program)");
+        QCOMPARE(r.out, QStringLiteral("%1 failed\napplication gone\nby name failed: %2\n"
+                                       "application gone\n")
+                            .arg(method, description));
+        QCOMPARE(r.err.count(QStringLiteral("(no display could be opened)")), 2);
+        QVERIFY2(!r.err.contains(QStringLiteral("qt.qpa")), qPrintable(r.err)); // nothing tried
     }
 
     // On a real display the box is shown on the library's own application object, answered,
