@@ -86,6 +86,7 @@ int main(int argc, char* argv[]) {
         toolkitArguments << argv[i];
     display::ApplicationArguments toolkit(toolkitArguments, screen.platforms);
     const std::unique_ptr<QApplication> app = makeApplication(toolkit);
+    screen.probeConnection.reset();
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(Version);
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace display {
@@ -14,8 +15,17 @@ namespace {
 
 struct Probe {
     bool up = false;
-    QString why; // when not up
+    QString why;                 // when not up
+    std::shared_ptr<void> holds; // the connection made, when it is kept
 };
+
+Probe answered(std::shared_ptr<void> holds = {}) {
+    return {true, {}, std::move(holds)};
+}
+
+Probe failed(const QString& why) {
+    return {false, why, {}};
+}
 
 // The value of Qt's option `-name VALUE` (also `--name VALUE`), the last one given, as Qt reads
 // it: the value is the next argument, never "-name=VALUE".
@@ -55,27 +65,26 @@ QByteArray pluginName(const QByteArray& entry) {
     return entry.split(':').first().trimmed().toLower();
 }
 
-// An X connection made and closed as Qt's xcb platform makes its own: the server must be there
-// and must let us in.
+// An X connection made as Qt's xcb platform makes its own: the server must be there and must let
+// us in. It is kept open for the caller (see Choice::probeConnection).
 Probe probeX(const QByteArray& displayOption) {
     const QByteArray name = displayOption.isEmpty() ? qgetenv("DISPLAY") : displayOption;
     if (name.isEmpty())
-        return {false, QStringLiteral("DISPLAY is not set")};
+        return failed(QStringLiteral("DISPLAY is not set"));
     xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
-    const int error = xcb_connection_has_error(connection);
+    if (xcb_connection_has_error(connection) == 0)
+        return answered(std::shared_ptr<void>(
+            connection, [](void* c) { xcb_disconnect(static_cast<xcb_connection_t*>(c)); }));
     xcb_disconnect(connection);
-    if (error == 0)
-        return {true, {}};
-    return {
-        false,
-        QStringLiteral("the X display \"%1\" cannot be reached").arg(QString::fromLocal8Bit(name))};
+    return failed(
+        QStringLiteral("the X display \"%1\" cannot be reached").arg(QString::fromLocal8Bit(name)));
 }
 
 // A Wayland client's connection is its socket; the compositor takes it or nobody is there.
 Probe probeWayland() {
     // A connection made for us by whoever started us; trying it would use it up.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return {true, {}};
+        return answered();
     QByteArray name = qgetenv("WAYLAND_DISPLAY");
     if (name.isEmpty())
         name = "wayland-0"; // the Wayland client library's own default
@@ -83,28 +92,28 @@ Probe probeWayland() {
     if (!name.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return {false, QStringLiteral("XDG_RUNTIME_DIR is not set, where the Wayland display "
-                                          "\"%1\" would be")
-                               .arg(QString::fromLocal8Bit(name))};
+            return failed(QStringLiteral("XDG_RUNTIME_DIR is not set, where the Wayland display "
+                                         "\"%1\" would be")
+                              .arg(QString::fromLocal8Bit(name)));
         path = runtime + '/' + name;
     }
     const QString shown = QString::fromLocal8Bit(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
-        return {false, QStringLiteral("the Wayland socket path \"%1\" is too long").arg(shown)};
+        return failed(QStringLiteral("the Wayland socket path \"%1\" is too long").arg(shown));
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
     int rc = 0;
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
     ::close(fd);
     if (rc == 0)
-        return {true, {}};
-    return {false, QStringLiteral("no Wayland compositor answers at \"%1\"").arg(shown)};
+        return answered();
+    return failed(QStringLiteral("no Wayland compositor answers at \"%1\"").arg(shown));
 }
 
 Probe probe(const QByteArray& entry, const QByteArray& displayOption) {
@@ -113,7 +122,7 @@ Probe probe(const QByteArray& entry, const QByteArray& displayOption) {
         return probeX(displayOption);
     if (name.startsWith("wayland"))
         return probeWayland();
-    return {true, {}}; // asked for by name: whoever named it knows what it is
+    return answered(); // asked for by name: whoever named it knows what it is
 }
 
 const char* guardedProgram = nullptr;
@@ -132,7 +141,8 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
                                 "started)\n";
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
-        // Inside QApplication's constructor: nothing half made may run its clean-up.
+        // Inside QApplication's constructor: nothing half made may run its
+        // clean-up.
         ::_exit(1);
     }
     previousHandler(type, context, message);
@@ -142,16 +152,20 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 Choice choose(const QStringList& toolkitArguments) {
     const QByteArray displayOption = toolkitOption(toolkitArguments, QLatin1String("display"));
+    Choice choice;
     QByteArrayList up;
     QStringList reasons;
     for (const QByteArray& entry : wantedPlatforms(toolkitArguments)) {
-        const Probe p = probe(entry, displayOption);
-        if (p.up)
-            up << entry;
-        else if (!reasons.contains(p.why))
-            reasons << p.why;
+        Probe p = probe(entry, displayOption);
+        if (!p.up) {
+            if (!reasons.contains(p.why))
+                reasons << p.why;
+            continue;
+        }
+        up << entry;
+        if (!choice.probeConnection)
+            choice.probeConnection = std::move(p.holds);
     }
-    Choice choice;
     choice.platforms = up.join(';');
     if (!choice.found())
         choice.why = reasons.isEmpty() ? QStringLiteral("no platform is named")

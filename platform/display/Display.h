@@ -6,7 +6,7 @@
 // at all. So the platforms Qt would try are probed first, as Qt's own platforms connect:
 //
 // - "xcb": an X connection to the display named by -display or DISPLAY, with the X library Qt
-//   uses, authentication included; it is closed again at once.
+//   uses, authentication included; it is held until the application has made its own.
 // - "wayland" (and its variants): the compositor's socket, WAYLAND_DISPLAY ("wayland-0" when
 //   unset) in XDG_RUNTIME_DIR, or the connection handed down in WAYLAND_SOCKET.
 // - Every other platform (offscreen, minimal, vnc, eglfs, ...) is never one Qt tries on its own:
@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 namespace display {
@@ -30,6 +31,10 @@ struct Choice {
     QByteArray platforms;
     // When none can: why not, one reason a platform tried ("DISPLAY is not set; ...").
     QString why;
+    // The X connection the probe made, held until the toolkit has made its own: an X server
+    // left without clients even for a moment resets itself (slowly, and whatever it held is
+    // gone) before the toolkit connects. Drop it once the application object is made.
+    std::shared_ptr<void> probeConnection;
 
     bool found() const { return !platforms.isEmpty(); }
 };
