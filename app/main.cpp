@@ -35,7 +35,7 @@ int noDisplay(const display::Choice& screen) {
 // A platform plugin the probe could not judge (missing or broken) ends in Qt's abort while the
 // application object is made: the guard turns that into the same one line.
 std::unique_ptr<QApplication> makeApplication(display::ApplicationArguments& toolkit) {
-    const display::FatalPlatformGuard guard("tarnwick");
+    const display::FatalPlatformGuard guard("tarnwick: ");
     return std::make_unique<QApplication>(toolkit.argc(), toolkit.argv());
 }
 

@@ -86,7 +86,9 @@ ApplicationScope::ApplicationScope() {
     if (display::showsNothing(platform)) {
         m_reason = requested(screen.platforms, platform)
                        ? QStringLiteral("the \"%1\" platform shows no windows").arg(platform)
-                       : QStringLiteral("no display could be opened");
+                       : QStringLiteral("no display could be opened: no Qt platform plugin for "
+                                        "\"%1\" could be started")
+                             .arg(QString::fromLocal8Bit(screen.platforms));
         deleteOwnApplication();
         return;
     }

@@ -402,8 +402,9 @@ public:
     int call(const QStringList& fields, const QString& where) {
         const QString& method = fields.first();
         if (needsWindows(method)) {
-            if (const QString why = ensureApplication(); !why.isEmpty()) {
-                report(where, QStringLiteral("%1 failed: %2").arg(method, why));
+            const QString failed = QStringLiteral("%1 failed: ").arg(method);
+            if (const QString why = ensureApplication(where + failed); !why.isEmpty()) {
+                report(where, failed + why);
                 return 1;
             }
         }
@@ -512,7 +513,8 @@ private:
     // The windows need a display; where none can be opened the call fails with the reason,
     // returned here (empty when the application is there). A platform that shows nothing is used
     // only when QT_QPA_PLATFORM asks for it: then what the windows would ask is said on stderr.
-    QString ensureApplication() {
+    // `failure` begins the line should the platform plugin itself fail to start.
+    QString ensureApplication(const QString& failure) {
         if (m_application)
             return {};
         const display::Choice screen = display::choose();
@@ -521,7 +523,8 @@ private:
         m_toolkit = std::make_unique<display::ApplicationArguments>(QByteArrayList{m_argv[0]},
                                                                     screen.platforms);
         {
-            const display::FatalPlatformGuard guard("twk");
+            const display::FatalPlatformGuard guard(
+                (QStringLiteral("twk: ") + escapedText(failure)).toLocal8Bit());
             m_application = std::make_unique<QApplication>(m_toolkit->argc(), m_toolkit->argv());
         }
         m_headless = display::showsNothing(QGuiApplication::platformName());

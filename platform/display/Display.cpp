@@ -125,7 +125,7 @@ Probe probe(const QByteArray& entry, const QByteArray& displayOption) {
     return answered(); // asked for by name: whoever named it knows what it is
 }
 
-const char* guardedProgram = nullptr;
+QByteArray guardPrefix;
 QtMessageHandler previousHandler = nullptr;
 
 // Qt's fatal message when none of the platforms it tried could be started.
@@ -136,9 +136,8 @@ bool isPlatformFailure(const QString& message) {
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && isPlatformFailure(message)) {
-        const QByteArray line = QByteArray(guardedProgram) +
-                                ": no display could be opened (no Qt platform plugin could be "
-                                "started)\n";
+        const QByteArray line =
+            guardPrefix + "no display could be opened (no Qt platform plugin could be started)\n";
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
         // Inside QApplication's constructor: nothing half made may run its
@@ -191,8 +190,8 @@ ApplicationArguments::ApplicationArguments(const QByteArrayList& leading,
     m_argv.push_back(nullptr);
 }
 
-FatalPlatformGuard::FatalPlatformGuard(const char* program) {
-    guardedProgram = program;
+FatalPlatformGuard::FatalPlatformGuard(const QByteArray& prefix) {
+    guardPrefix = prefix;
     previousHandler = qInstallMessageHandler(onMessage);
 }
 

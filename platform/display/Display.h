@@ -71,12 +71,12 @@ private:
 };
 
 // While it lives, Qt's fatal message that no platform plugin could be started (a plugin that is
-// missing or broken: the probe cannot see that) ends the program with "PROGRAM: no display could
-// be opened (...)" on stderr and status 1, in place of Qt's abort. It ends the process, so it is
-// for programs, never for a library in someone else's.
+// missing or broken: the probe cannot see that) ends the program with `prefix` and "no display
+// could be opened (...)" on stderr and status 1, in place of Qt's abort. It ends the process, so
+// it is for programs, never for a library in someone else's.
 class FatalPlatformGuard {
 public:
-    explicit FatalPlatformGuard(const char* program);
+    explicit FatalPlatformGuard(const QByteArray& prefix);
     ~FatalPlatformGuard();
     FatalPlatformGuard(const FatalPlatformGuard&) = delete;
     FatalPlatformGuard& operator=(const FatalPlatformGuard&) = delete;

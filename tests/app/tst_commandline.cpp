@@ -112,6 +112,7 @@ private slots:
     void mistakesFromTheProgram();
     void noDisplayIsOneLine_data();
     void noDisplayIsOneLine();
+    void missingPlatformPluginIsNoAbort();
 
     void fileOpensAfterTheSplash_data();
     void fileOpensAfterTheSplash();
@@ -367,6 +368,22 @@ void CommandLineTest::noDisplayIsOneLine() {
     QVERIFY2(err.startsWith("tarnwick: no display could be opened (") && err.endsWith(")\n"),
              qPrintable(err));
     QVERIFY2(err.contains(cause), qPrintable(err));
+}
+
+// A platform asked for by name is not probed; where Qt cannot start its plugin the program
+// still ends with the one line (after Qt's own warning), not in Qt's abort.
+void CommandLineTest::missingPlatformPluginIsNoAbort() {
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::withoutDisplay("unset", runtime.path()).applyTo(env);
+    env.insert("QT_QPA_PLATFORM", "nosuchplatform");
+    const Run run = runProgram({}, env);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(err.endsWith("\ntarnwick: no display could be opened (no Qt platform plugin could be "
+                          "started)\n"),
+             qPrintable(err));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -126,6 +126,20 @@ private slots:
         QVERIFY2(!r.err.contains(QStringLiteral("qt.qpa")), qPrintable(r.err)); // nothing tried
     }
 
+    // A platform asked for by name is not probed: where Qt cannot start its plugin, the host
+    // still lives on and the call fails with the reason.
+    void missingPlatformPluginIsNoAbort() {
+        const Run r = host({QStringLiteral("--show-help")},
+                           {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform")}},
+                           {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("Show_Help failed\napplication gone\n")),
+                 qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("no Qt platform plugin for \"nosuchplatform\" could "
+                                               "be started")),
+                 qPrintable(r.err));
+    }
+
     // On a real display the box is shown on the library's own application object, answered,
     // and the object is gone again before the call returns; twice in a row, then the host's own.
     void realDisplayShowsTheBox() {

@@ -363,6 +363,21 @@ private slots:
         QVERIFY2(r.err.contains(cause), qPrintable(r.err));
     }
 
+    // A platform asked for by name is not probed; where Qt cannot start its plugin, the call
+    // still ends with the one line (after Qt's own warning), not in Qt's abort.
+    void missingPlatformPluginIsNoAbort() {
+        QTemporaryDir runtime;
+        EnvironmentChange change = withoutDisplay(QStringLiteral("unset"), runtime.path());
+        change.unset.removeAll(QStringLiteral("QT_QPA_PLATFORM"));
+        change.set.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+        const Run r = run(binDir + QStringLiteral("/twk"), {"Show_Help"}, {}, {}, change);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(
+            r.err.endsWith(QStringLiteral("\ntwk: Show_Help failed: no display could be opened "
+                                          "(no Qt platform plugin could be started)\n")),
+            qPrintable(r.err));
+    }
+
     // A text the file cannot hold as given (here a line break that would add a key of its own to
     // the shortcut) is refused by the component, which names the argument; no file is written.
     void lineBreakInATextIsRefused() {
