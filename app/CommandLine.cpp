@@ -72,6 +72,11 @@ Request parse(const QStringList& arguments, const QString& version) {
     return request;
 }
 
+qsizetype toolkitArgumentCount(const QStringList& arguments) {
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"), 1);
+    return end < 0 ? arguments.size() : end;
+}
+
 bool mentionsToolkitOptions(const QStringList& arguments) {
     // The options QGuiApplication and QApplication take, with their X11 ones.
     static const QStringList toolkit = {
@@ -88,10 +93,9 @@ bool mentionsToolkitOptions(const QStringList& arguments) {
         QStringLiteral("cmap"),          QStringLiteral("nograb"),
         QStringLiteral("dograb"),        QStringLiteral("sync"),
     };
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const qsizetype toolkitCount = toolkitArgumentCount(arguments);
+    for (qsizetype i = 1; i < toolkitCount; ++i) {
         QString argument = arguments.at(i);
-        if (argument == u"--")
-            break;
         if (!argument.startsWith(u'-'))
             continue;
         argument.remove(0, argument.startsWith(u"--") ? 2 : 1);

@@ -30,6 +30,11 @@ QString versionText(const QString& version);
 // `version` is the program's version. Needs no application object.
 Request parse(const QStringList& arguments, const QString& version);
 
+// How many of `arguments` (the program's name first) the toolkit may read: those before the
+// first "--". Qt takes its own options (-stylesheet, -style, -platform, ...) from anywhere in the
+// arguments, but after "--" every argument is a file name, whatever it looks like.
+qsizetype toolkitArgumentCount(const QStringList& arguments);
+
 // Whether `arguments` name any of the toolkit's own options (-platform, -style, ...), which the
 // application object takes out of the arguments when it is created.
 bool mentionsToolkitOptions(const QStringList& arguments);

@@ -5,6 +5,7 @@
 #include "StartupFile.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
+#include "display/Display.h"
 #include "forms/FormInstance.h"
 #include "forms/ProgramIcon.h"
 #include "frmStart.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -24,43 +26,76 @@ int answerOnTerminal(const cmdline::Request& request) {
     return failed ? 1 : 0;
 }
 
+int noDisplay(const display::Choice& screen) {
+    const QString line = QStringLiteral("tarnwick: ") + display::noDisplayMessage(screen) + u'\n';
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+// A platform plugin the probe could not judge (missing or broken) ends in Qt's abort while the
+// application object is made: the guard turns that into the same one line.
+std::unique_ptr<QApplication> makeApplication(display::ApplicationArguments& toolkit) {
+    const display::FatalPlatformGuard guard("tarnwick: ");
+    return std::make_unique<QApplication>(toolkit.argc(), toolkit.argv());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The toolkit reads its own options (-stylesheet, -style, ...) wherever they stand, so it is
+    // given only what comes before "--": after it every argument is a file name.
+    const qsizetype toolkitCount = cmdline::toolkitArgumentCount(arguments);
+
     // --help, --version and mistakes are answered before any window, so that they work without
     // a display. Where the toolkit's own options are given (-platform ...), the arguments are
     // read again once the application object has taken those out; --help-all lists them, so it
     // waits for that object too.
-    {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        const cmdline::Request early = cmdline::parse(arguments, Version);
-        switch (early.action) {
-        case cmdline::Request::Action::Run:
-            break;
-        case cmdline::Request::Action::Help:
-            if (!early.allOptions) {
-                QCoreApplication terminal(argc, argv);
-                cmdline::showHelpAndExit();
-            }
-            break;
-        case cmdline::Request::Action::Version:
-            return answerOnTerminal(early);
-        case cmdline::Request::Action::Error:
-            if (!cmdline::mentionsToolkitOptions(arguments))
-                return answerOnTerminal(early);
-            break;
+    const cmdline::Request early = cmdline::parse(arguments, Version);
+    switch (early.action) {
+    case cmdline::Request::Action::Run:
+        break;
+    case cmdline::Request::Action::Help:
+        if (!early.allOptions) {
+            QCoreApplication terminal(argc, argv);
+            cmdline::showHelpAndExit();
         }
+        break;
+    case cmdline::Request::Action::Version:
+        return answerOnTerminal(early);
+    case cmdline::Request::Action::Error:
+        if (!cmdline::mentionsToolkitOptions(arguments))
+            return answerOnTerminal(early);
+        break;
     }
 
-    QApplication app(argc, argv);
+    // Without a display Qt would end the program in an abort. A run says so in one line; what
+    // only reads the toolkit's options (--help-all, a mistake next to them) shows no window and
+    // reads them off screen.
+    display::Choice screen = display::choose(arguments.first(toolkitCount));
+    const bool hasDisplay = screen.found();
+    if (!hasDisplay) {
+        if (early.action == cmdline::Request::Action::Run)
+            return noDisplay(screen);
+        screen.platforms = "offscreen";
+    }
+    QByteArrayList toolkitArguments;
+    for (qsizetype i = 0; i < toolkitCount; ++i)
+        toolkitArguments << argv[i];
+    display::ApplicationArguments toolkit(toolkitArguments, screen.platforms);
+    const std::unique_ptr<QApplication> app = makeApplication(toolkit);
+    screen.probeConnection.reset();
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(Version);
 
-    const cmdline::Request request = cmdline::parse(QApplication::arguments(), Version);
+    const cmdline::Request request =
+        cmdline::parse(QApplication::arguments() + arguments.sliced(toolkitCount), Version);
     switch (request.action) {
     case cmdline::Request::Action::Run:
+        if (!hasDisplay)
+            return noDisplay(screen);
         break;
     case cmdline::Request::Action::Help:
         cmdline::showHelpAndExit();

@@ -1,5 +1,7 @@
 #include "GuiHost.h"
 
+#include "display/Display.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QPointer>
@@ -8,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace twk::gui {
@@ -16,17 +19,10 @@ namespace {
 // The application object the library made; null while the host has its own, or none.
 QApplication* ownApplication = nullptr;
 
-// Tried after every other platform: it always comes up, so Qt never reaches its qFatal for a
-// display that cannot be opened, and seeing it in use tells us that none could be.
+// Behind the probed platforms only as a guard: a plugin the probe cannot judge (missing or
+// broken) would otherwise end the host in qFatal. It always comes up, shows nothing, and seeing it
+// in use when nobody asked for it means the wanted platforms failed: no window is shown then.
 constexpr char lastResortPlatform[] = "minimal";
-
-// The platform list the host's environment asks for, as Qt itself would choose it.
-QByteArray wantedPlatforms() {
-    QByteArray wanted = qgetenv("QT_QPA_PLATFORM");
-    if (wanted.isEmpty())
-        wanted = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
-    return wanted + ';' + lastResortPlatform;
-}
 
 bool requested(const QByteArray& platforms, const QString& name) {
     for (const QByteArray& entry : platforms.split(';')) {
@@ -37,35 +33,13 @@ bool requested(const QByteArray& platforms, const QString& name) {
     return false;
 }
 
-// Platforms that draw nowhere a person could see: a window there would wait for an answer
-// nobody can give.
-bool seenByNobody(const QString& platform) {
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 bool onMainThread() {
     return ::gettid() == ::getpid();
 }
 
-// QApplication keeps references to argc and argv for its whole life, and may take the
-// options it understands out of them: they live here and are set afresh for each object.
-struct ApplicationArguments {
-    int argc = 0;
-    QByteArray program = "TWK_DLL";
-    QByteArray platformOption = "-platform";
-    QByteArray platforms;
-    char* argv[4] = {};
-
-    void set(const QByteArray& wanted) {
-        platforms = wanted;
-        argv[0] = program.data();
-        argv[1] = platformOption.data();
-        argv[2] = platforms.data();
-        argv[3] = nullptr;
-        argc = 3;
-    }
-};
-ApplicationArguments arguments;
+// QApplication keeps references to argc and argv for its whole life: they live here, made
+// afresh for each application object.
+std::unique_ptr<display::ApplicationArguments> arguments;
 
 void deleteOwnApplication() {
     // Windows must go before the application object they belong to.
@@ -77,6 +51,7 @@ void deleteOwnApplication() {
         delete w.data();
     delete ownApplication;
     ownApplication = nullptr;
+    arguments.reset();
 }
 
 } // namespace
@@ -97,14 +72,23 @@ ApplicationScope::ApplicationScope() {
         return;
     }
 
-    arguments.set(wantedPlatforms());
-    ownApplication = new QApplication(arguments.argc, arguments.argv);
+    // Qt would end the host in qFatal for a display that cannot be opened: it is probed first,
+    // and no application is made without one.
+    const display::Choice screen = display::choose();
+    if (!screen.found()) {
+        m_reason = QStringLiteral("no display could be opened");
+        return;
+    }
+    arguments = std::make_unique<display::ApplicationArguments>(
+        QByteArrayList{QByteArrayLiteral("TWK_DLL")}, screen.platforms + ';' + lastResortPlatform);
+    ownApplication = new QApplication(arguments->argc(), arguments->argv());
     const QString platform = QGuiApplication::platformName();
-    if (seenByNobody(platform)) {
-        m_reason =
-            requested(arguments.platforms.left(arguments.platforms.lastIndexOf(';')), platform)
-                ? QStringLiteral("the \"%1\" platform shows no windows").arg(platform)
-                : QStringLiteral("no display could be opened");
+    if (display::showsNothing(platform)) {
+        m_reason = requested(screen.platforms, platform)
+                       ? QStringLiteral("the \"%1\" platform shows no windows").arg(platform)
+                       : QStringLiteral("no display could be opened: no Qt platform plugin for "
+                                        "\"%1\" could be started")
+                             .arg(QString::fromLocal8Bit(screen.platforms));
         deleteOwnApplication();
         return;
     }

@@ -9,11 +9,15 @@
 // - When a QApplication exists, the scope uses it and changes nothing: the host runs the
 //   windows and owns their lifetime, as with any of its own windows.
 // - When none exists, the scope makes one of the library's own, with arguments that live in
-//   static storage (QApplication keeps references to argc and argv for its whole life). It
-//   asks for the platform the host's environment would have chosen, with "minimal" as a last
-//   resort behind it, so that a display that cannot be opened never ends in qFatal: if only the
-//   last resort came up, or the platform is one nobody sees (offscreen, minimal), no window is
-//   shown and the caller says on stderr what it would have shown, and fails.
+//   static storage (QApplication keeps references to argc and argv for its whole life). Qt ends
+//   the whole process in qFatal when no platform comes up, so the platforms the host's
+//   environment asks for (QT_QPA_PLATFORM, else the session's Wayland or X display) are probed
+//   first (display/Display.h); where none can be opened, no application is made at all, and the
+//   caller says on stderr what it would have shown, and fails. Otherwise the application asks
+//   for the platforms that answered, with "minimal" behind them only as a guard against a plugin
+//   that cannot be loaded. A platform nobody sees (offscreen, minimal) shows no window: the
+//   caller fails the same way, whether the host asked for it in QT_QPA_PLATFORM or only the
+//   guard came up.
 // - The library's own application object lives exactly as long as the outermost scope, plus
 //   the library's windows: a window outlives the call that opened it (the help browser), but a
 //   host without Qt runs no event loop, so those windows would never paint or answer. The

@@ -12,7 +12,35 @@ QByteArray encoded(const QString& text) {
     return text.toLocal8Bit();
 }
 
+FoundFlaw firstFlaw(QStringView text, bool lineBreaksAllowed) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        Flaw flaw = Flaw::None;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // a pair: one character beyond the basic plane
+        else if (c.isSurrogate())
+            flaw = Flaw::UnpairedSurrogate;
+        else if (c == u'\0')
+            flaw = Flaw::Nul;
+        else if (c == u'\r' && !lineBreaksAllowed)
+            flaw = Flaw::CarriageReturn;
+        else if (c == u'\n' && !lineBreaksAllowed)
+            flaw = Flaw::LineFeed;
+        if (flaw != Flaw::None)
+            return {flaw, i + 1, c.unicode()};
+    }
+    return {};
+}
+
 } // namespace
+
+FoundFlaw flawInName(QStringView name) {
+    return firstFlaw(name, true);
+}
+
+FoundFlaw flawInText(QStringView text) {
+    return firstFlaw(text, false);
+}
 
 QByteArray linkFileBytes(QStringView urlText) {
     QString text;

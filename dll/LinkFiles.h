@@ -19,6 +19,26 @@ inline constexpr qsizetype realAudioMarkerLength = 14; // "( RealAudio ) "
 // (the exact, case-sensitive prefix above), else an Internet Shortcut file.
 QByteArray linkFileBytes(QStringView urlText);
 
+// What in a file name or a link text cannot reach the disk exactly as given. Names and files are
+// written in UTF-8, where an unpaired surrogate has no form (it would become U+FFFD: another name,
+// another text); a NUL would end a file name early; and in a text a CR or LF would start a line
+// of its own (another key or section in a shortcut, another stream in a metafile).
+enum class Flaw { None, Nul, CarriageReturn, LineFeed, UnpairedSurrogate };
+
+struct FoundFlaw {
+    Flaw flaw = Flaw::None;
+    qsizetype position = 0; // of the first flawed UTF-16 unit, counted from 1
+    char16_t unit = 0;      // that unit
+
+    explicit operator bool() const { return flaw != Flaw::None; }
+};
+
+// A NUL or an unpaired surrogate; line breaks are ordinary characters of a name.
+FoundFlaw flawInName(QStringView name);
+
+// A NUL, an unpaired surrogate, a CR or an LF.
+FoundFlaw flawInText(QStringView text);
+
 // What Create_RAList writes: each entry that is not the empty string, in order, one a line.
 QByteArray playListBytes(const QStringList& entries);
 

@@ -54,6 +54,68 @@ HRESULT writeFile(const BSTR* fileName, const QByteArray& bytes) {
     return HRESULT_FROM_ERRNO(writeFileSafely(text(fileName), bytes));
 }
 
+// The writers' arguments by name, in order: a refusal names the one it is about.
+constexpr std::array<const char*, 2> createFileArguments{"FileName", "URLtxt"};
+constexpr std::array<const char*, 7> createRAListArguments{"FileName", "URL1", "URL2", "URL3",
+                                                           "URL4",     "URL5", "URL6"};
+
+// An argument of a writer that cannot be written exactly: the call is refused (E_INVALIDARG)
+// before any file is touched, rather than writing another name or extra lines and reporting
+// success. The windows never pass such text; hosts and twk can.
+struct Refusal {
+    const char* argument = nullptr;
+    links::FoundFlaw flaw;
+
+    explicit operator bool() const { return argument != nullptr; }
+};
+
+QStringView view(const BSTR* value) {
+    return value && *value ? QStringView(*value, SysStringLen(*value)) : QStringView();
+}
+
+// The first argument that cannot be written exactly, the file name first, or none.
+template <std::size_t N>
+Refusal refusalOf(const std::array<const char*, N>& names, const std::array<BSTR*, N>& values) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const QStringView value = view(values[i]);
+        if (const links::FoundFlaw flaw =
+                i == 0 ? links::flawInName(value) : links::flawInText(value))
+            return {names[i], flaw};
+    }
+    return {};
+}
+
+QString describe(const Refusal& refusal) {
+    const links::FoundFlaw& f = refusal.flaw;
+    QString what;
+    QString why;
+    switch (f.flaw) {
+    case links::Flaw::Nul:
+        what = QStringLiteral("a NUL character");
+        why = QStringLiteral("which no file name or link text can hold");
+        break;
+    case links::Flaw::CarriageReturn:
+    case links::Flaw::LineFeed:
+        what = f.flaw == links::Flaw::LineFeed ? QStringLiteral("a line feed (LF)")
+                                               : QStringLiteral("a carriage return (CR)");
+        why = QStringLiteral("which would start a line of its own in the file");
+        break;
+    case links::Flaw::UnpairedSurrogate:
+        what = QStringLiteral("an unpaired surrogate (U+%1)")
+                   .arg(QString::number(f.unit, 16).toUpper());
+        why = QStringLiteral("which has no form in UTF-8, the encoding names and link files are "
+                             "written in");
+        break;
+    case links::Flaw::None:
+        break;
+    }
+    return QStringLiteral("Invalid procedure call or argument: %1 holds %2 at position %3, %4; "
+                          "nothing was written")
+        .arg(QLatin1String(refusal.argument), what)
+        .arg(f.position)
+        .arg(why);
+}
+
 // The arguments of one call by name, unpacked from their variants. Strings passed by value
 // are borrowed, except a by-value out argument, which gets a copy of its own to write to.
 class Arguments {
@@ -140,12 +202,23 @@ private:
     LONG* m_numberRef = nullptr;
 };
 
+QString cannotWrite(Arguments& args, HRESULT hr) {
+    return QStringLiteral("Cannot write the file \"%1\": %2")
+        .arg(text(args.text(0)), com::describe(hr));
+}
+
 QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
     switch (id) {
     case DISPID_TWK_Create_File:
+        if (const Refusal r = refusalOf(createFileArguments, {args.text(0), args.text(1)}))
+            return describe(r);
+        return cannotWrite(args, hr);
     case DISPID_TWK_Create_RAList:
-        return QStringLiteral("Cannot write the file \"%1\": %2")
-            .arg(text(args.text(0)), com::describe(hr));
+        if (const Refusal r = refusalOf(createRAListArguments,
+                                        {args.text(0), args.text(1), args.text(2), args.text(3),
+                                         args.text(4), args.text(5), args.text(6)}))
+            return describe(r);
+        return cannotWrite(args, hr);
     case DISPID_TWK_GetKeyValue:
         if (hr == E_INVALIDARG)
             return QStringLiteral("Invalid procedure call or argument: the registry value \"%1\" "
@@ -336,6 +409,9 @@ HRESULT TWK_Class::Show_Help() {
 HRESULT TWK_Class::Create_File(BSTR* FileName, BSTR* URLtxt) {
     if (!FileName || !URLtxt)
         return E_POINTER;
+    // Refused quietly, as a file that cannot be written is: the caller reports it.
+    if (refusalOf(createFileArguments, {FileName, URLtxt}))
+        return E_INVALIDARG;
     return writeFile(FileName, links::linkFileBytes(text(URLtxt)));
 }
 
@@ -343,6 +419,8 @@ HRESULT TWK_Class::Create_RAList(BSTR* FileName, BSTR* URL1, BSTR* URL2, BSTR* U
                                  BSTR* URL5, BSTR* URL6) {
     if (!FileName || !URL1 || !URL2 || !URL3 || !URL4 || !URL5 || !URL6)
         return E_POINTER;
+    if (refusalOf(createRAListArguments, {FileName, URL1, URL2, URL3, URL4, URL5, URL6}))
+        return E_INVALIDARG;
     return writeFile(FileName, links::playListBytes({text(URL1), text(URL2), text(URL3), text(URL4),
                                                      text(URL5), text(URL6)}));
 }

@@ -7,6 +7,11 @@
 // Exit status: 0 when every call succeeded, 1 when a call failed (in a batch: any line), 2 for
 // a usage error.
 //
+// Show_Help and StartSysInfo show windows, so they need a display: where none can be opened the
+// call fails with one line saying so, never with the toolkit's abort, and never succeeds having
+// shown nothing. On a platform that shows nothing, asked for by QT_QPA_PLATFORM (offscreen), what
+// a message box would say goes to stderr.
+//
 // Names and texts keep their bytes from the command line or batch file to the disk. The
 // component takes text (UTF-16), and file names and link files are written in UTF-8, so every
 // argument must be valid UTF-8; one that is not (bytes such as \xff\xfe) is refused with a
@@ -19,6 +24,7 @@
 
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
+#include "display/Display.h"
 #include "fileio/SafeWrite.h"
 #include "forms/Modal.h"
 #include "registry/Registry.h"
@@ -387,7 +393,7 @@ public:
 
 class Caller {
 public:
-    explicit Caller(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    explicit Caller(char** argv) : m_argv(argv) {}
     ~Caller() {
         m_object.reset();
         if (m_headless)
@@ -400,8 +406,13 @@ public:
     // prefixed with `where`.
     int call(const QStringList& fields, const QString& where) {
         const QString& method = fields.first();
-        if (needsWindows(method))
-            ensureApplication();
+        if (needsWindows(method)) {
+            const QString failed = QStringLiteral("%1 failed: ").arg(method);
+            if (const QString why = ensureApplication(where + failed); !why.isEmpty()) {
+                report(where, failed + why);
+                return 1;
+            }
+        }
         if (!m_object) {
             const HRESULT hr = CoCreateInstance(CLSID_TWK_Class, nullptr, CLSCTX_INPROC_SERVER,
                                                 IID_IDispatch, m_object.out());
@@ -508,23 +519,31 @@ private:
         std::fprintf(stderr, "twk: %s\n", escapedText(where + message).toLocal8Bit().constData());
     }
 
-    // Without a screen the windows go off screen, and what they would ask is said on stderr.
-    void ensureApplication() {
+    // The windows need a display; where none can be opened the call fails with the reason,
+    // returned here (empty when the application is there). A platform that shows nothing is used
+    // only when QT_QPA_PLATFORM asks for it: then what the windows would ask is said on stderr.
+    // `failure` begins the line should the platform plugin itself fail to start.
+    QString ensureApplication(const QString& failure) {
         if (m_application)
-            return;
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-        const QString name = QGuiApplication::platformName();
-        m_headless = name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+            return {};
+        const display::Choice screen = display::choose();
+        if (!screen.found())
+            return display::noDisplayMessage(screen);
+        m_toolkit = std::make_unique<display::ApplicationArguments>(QByteArrayList{m_argv[0]},
+                                                                    screen.platforms);
+        {
+            const display::FatalPlatformGuard guard(
+                (QStringLiteral("twk: ") + escapedText(failure)).toLocal8Bit());
+            m_application = std::make_unique<QApplication>(m_toolkit->argc(), m_toolkit->argv());
+        }
+        m_headless = display::showsNothing(QGuiApplication::platformName());
         if (m_headless)
             forms::setModalSeam(&m_console);
+        return {};
     }
 
-    int& m_argc;
     char** m_argv;
+    std::unique_ptr<display::ApplicationArguments> m_toolkit; // outlives the application
     std::unique_ptr<QApplication> m_application;
     bool m_headless = false;
     ConsoleSeam m_console;
@@ -612,7 +631,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Call:
         break;
     }
-    Caller caller(argc, argv);
+    Caller caller(argv);
     if (commandLine.mode == CommandLine::Mode::Batch)
         return runBatch(caller);
 

@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "NoDisplay.h"
 #include "Nobody.h"
 #include "StartupFile.h"
 #include "StartupWizard.h"
@@ -14,6 +15,7 @@
 #include "frmStart.h"
 #include "frmTip.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -44,18 +46,13 @@ struct Run {
     bool finished = false;
 };
 
-// Runs the built program with no display at all: a program that tried to open a window would
-// fail here.
-// `platform` "offscreen" lets a case go as far as the application object.
-Run runProgram(const QStringList& arguments, const QString& platform = "xcb") {
+// Runs the built program in `env`, from `folder` when one is given.
+Run runProgram(const QStringList& arguments, const QProcessEnvironment& env,
+               const QString& folder = {}) {
     QProcess process;
-    QTemporaryDir runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QT_QPA_PLATFORM", platform);
     process.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TWK_TARNWICK), arguments);
     Run run;
     run.finished = process.waitForFinished(20000);
@@ -67,6 +64,19 @@ Run runProgram(const QStringList& arguments, const QString& platform = "xcb") {
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Runs the built program with no display at all: a program that tried to open a window would
+// fail here.
+// `platform` "offscreen" lets a case go as far as the application object.
+Run runProgram(const QStringList& arguments, const QString& platform = "xcb") {
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", platform);
+    return runProgram(arguments, env);
 }
 
 } // namespace
@@ -92,12 +102,17 @@ private slots:
     void parsing();
     void toolkitOptions_data();
     void toolkitOptions();
+    void toolkitSeesNothingAfterDoubleDash_data();
+    void toolkitSeesNothingAfterDoubleDash();
     void versionFromTheProgram_data();
     void versionFromTheProgram();
     void helpFromTheProgram_data();
     void helpFromTheProgram();
     void mistakesFromTheProgram_data();
     void mistakesFromTheProgram();
+    void noDisplayIsOneLine_data();
+    void noDisplayIsOneLine();
+    void missingPlatformPluginIsNoAbort();
 
     void fileOpensAfterTheSplash_data();
     void fileOpensAfterTheSplash();
@@ -105,6 +120,8 @@ private slots:
     void unreadableFile();
     void unreadableAsAnotherUser();
     void noFileStartsAsEver();
+    void optionLikeNamesAfterDoubleDashAreOpened_data();
+    void optionLikeNamesAfterDoubleDashAreOpened();
 };
 
 void CommandLineTest::initTestCase() {
@@ -221,6 +238,26 @@ void CommandLineTest::toolkitOptions() {
     QCOMPARE(cmdline::mentionsToolkitOptions(QStringList{"tarnwick"} + arguments), toolkit);
 }
 
+// Qt reads its options wherever they stand; only what comes before "--" may reach it.
+void CommandLineTest::toolkitSeesNothingAfterDoubleDash_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("toolkitCount"); // the program's name included
+    QTest::newRow("none") << QStringList{} << 1;
+    QTest::newRow("no --") << QStringList{"-reverse", "a.url"} << 3;
+    QTest::newRow("a style sheet after --") << QStringList{"--", "-stylesheet=evil.qss"} << 1;
+    QTest::newRow("options on both sides")
+        << QStringList{"-reverse", "--", "-style", "fusion"} << 2;
+    QTest::newRow("the first -- counts") << QStringList{"a.url", "--", "--", "-widgetcount"} << 2;
+    QTest::newRow("-- last") << QStringList{"-qwindowtitle", "x", "--"} << 3;
+}
+
+void CommandLineTest::toolkitSeesNothingAfterDoubleDash() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, toolkitCount);
+    QCOMPARE(cmdline::toolkitArgumentCount(QStringList{"tarnwick"} + arguments),
+             qsizetype(toolkitCount));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The built program on a terminal
 
@@ -301,6 +338,52 @@ void CommandLineTest::mistakesFromTheProgram() {
     const QString err = QString::fromLocal8Bit(run.err);
     QVERIFY2(err.startsWith("tarnwick: " + message + "\n"), qPrintable(err));
     QVERIFY2(err.contains("tarnwick --help"), qPrintable(err));
+}
+
+// Without a display the program says so in one line and fails, instead of Qt's abort; with a
+// file named too, as a desktop's "Open With" would.
+void CommandLineTest::noDisplayIsOneLine_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("arguments");
+    for (const testsupport::NoDisplayCase& c : testsupport::noDisplayCases) {
+        QTest::addRow("%s", c.name) << c.kind << c.cause << QStringList{};
+        QTest::addRow("%s, a file named", c.name) << c.kind << c.cause << QStringList{"a.url"};
+    }
+}
+
+void CommandLineTest::noDisplayIsOneLine() {
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::withoutDisplay(kind, runtime.path()).applyTo(env);
+    const Run run = runProgram(arguments, env);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    const QString err = QString::fromLocal8Bit(run.err);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.startsWith("tarnwick: no display could be opened (") && err.endsWith(")\n"),
+             qPrintable(err));
+    QVERIFY2(err.contains(cause), qPrintable(err));
+}
+
+// A platform asked for by name is not probed; where Qt cannot start its plugin the program
+// still ends with the one line (after Qt's own warning), not in Qt's abort.
+void CommandLineTest::missingPlatformPluginIsNoAbort() {
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::withoutDisplay("unset", runtime.path()).applyTo(env);
+    env.insert("QT_QPA_PLATFORM", "nosuchplatform");
+    const Run run = runProgram({}, env);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(err.endsWith("\ntarnwick: no display could be opened (no Qt platform plugin could be "
+                          "started)\n"),
+             qPrintable(err));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,6 +588,54 @@ void CommandLineTest::noFileStartsAsEver() {
     QVERIFY(!main->isEnabled());
     QVERIFY(m_app.seam->asked().isEmpty());
     QCOMPARE(stored("Show Tips at Startup"), QString("1"));
+}
+
+// After "--" a name that looks like one of the toolkit's options is a file name like any other:
+// the built program opens the file of that name after the splash, and the toolkit never acts on
+// it (it would read evil.qss as the program's style sheet). What the program opens is seen
+// through the preloaded tracer of file calls.
+void CommandLineTest::optionLikeNamesAfterDoubleDashAreOpened_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("-stylesheet=evil.qss") << "-stylesheet=evil.qss";
+    QTest::newRow("-reverse") << "-reverse";
+}
+
+void CommandLineTest::optionLikeNamesAfterDoubleDashAreOpened() {
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    const QString linkFile = folder.filePath(name);
+    const QString styleSheet = folder.filePath("evil.qss");
+    QVERIFY(writeBytes(linkFile, "[InternetShortcut]\r\nURL=http://example.org/\r\n"));
+    QVERIFY(writeBytes(styleSheet, "* { background: red; color: red; font-size: 40pt; }\n"));
+    const QString log = folder.filePath("trace.log");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("LD_PRELOAD", TWK_IOTRACE_LIBRARY);
+    env.insert("TWK_IOTRACE_LOG", log);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(TWK_TARNWICK), {"--", name});
+    QVERIFY(process.waitForStarted(10000));
+
+    // The file is read once the splash has gone, three seconds after the start.
+    const QString opened = "open " + QFileInfo(linkFile).canonicalFilePath();
+    const auto calls = [&] { return QString::fromLocal8Bit(testsupport::readBytes(log)); };
+    QDeadlineTimer deadline(20000);
+    while (!calls().split(u'\n').contains(opened) && !deadline.hasExpired() &&
+           process.state() == QProcess::Running)
+        QTest::qWait(100);
+    process.kill();
+    process.waitForFinished();
+
+    const QStringList traced = calls().split(u'\n');
+    QVERIFY2(traced.contains(opened), qPrintable(process.readAllStandardError()));
+    QVERIFY(!traced.contains("open " + QFileInfo(styleSheet).canonicalFilePath()));
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -1,10 +1,11 @@
 // A host program that uses TWK_Class without creating any Qt application object, as a script
 // engine or a program of another toolkit would.
 //
-//   host_without_app LIBRARY [--answer-boxes] [--own-app-after]
+//   host_without_app LIBRARY [--show-help] [--answer-boxes] [--own-app-after]
 //
-// It asks for the system information tool twice (through the method table and by name) and
-// prints what came back and whether a Qt application object was left behind. With
+// It asks for the system information tool (with --show-help: the help browser) twice, through
+// the method table and by name, and prints what came back and whether a Qt application object
+// was left behind. With
 // --answer-boxes it answers each message box the library shows, as a person would, and prints
 // what the box said. With --own-app-after it then makes its own QApplication and a window.
 
@@ -51,11 +52,14 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     bool ownAppAfter = false;
+    bool showHelp = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--answer-boxes") == 0)
             qAddPreRoutine(answerBoxes);
         else if (std::strcmp(argv[i], "--own-app-after") == 0)
             ownAppAfter = true;
+        else if (std::strcmp(argv[i], "--show-help") == 0)
+            showHelp = true;
     }
     com::addManifestEntry(CLSID_TWK_Class, QString::fromLocal8Bit(argv[1]));
 
@@ -68,13 +72,17 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        std::printf("StartSysInfo %s\n", outcome(twk->StartSysInfo()));
+        if (showHelp)
+            std::printf("Show_Help %s\n", outcome(twk->Show_Help()));
+        else
+            std::printf("StartSysInfo %s\n", outcome(twk->StartSysInfo()));
         reportApplication();
 
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         EXCEPINFO info{};
-        const HRESULT hr = twk->Invoke(DISPID_TWK_StartSysInfo, IID_NULL, LOCALE_USER_DEFAULT,
-                                       DISPATCH_METHOD, &none, nullptr, &info, nullptr);
+        const HRESULT hr =
+            twk->Invoke(showHelp ? DISPID_TWK_Show_Help : DISPID_TWK_StartSysInfo, IID_NULL,
+                        LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, &info, nullptr);
         std::printf("by name %s", outcome(hr));
         if (hr == DISP_E_EXCEPTION)
             std::printf(": %s", qPrintable(com::fromBstr(info.bstrDescription)));

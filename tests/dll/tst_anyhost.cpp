@@ -1,6 +1,7 @@
 // The library in a host program that has no Qt application object: it makes its own for as
 // long as it needs one, says on stderr what it cannot show, and never takes the host down.
 
+#include "NoDisplay.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -92,6 +93,51 @@ private slots:
             r.err.contains(
                 QStringLiteral("Tarnwick DLL: %1 (no display could be opened)").arg(unavailable)),
             qPrintable(r.err));
+    }
+
+    // Without any display the library makes no application at all (Qt would try its platforms
+    // and end the host in an abort, or come up on one that shows nothing): both methods that
+    // need a window fail, through the method table and by name, and say why on stderr.
+    void noDisplayFailsWithTheReason_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("kind");
+        for (const char* method : {"StartSysInfo", "Show_Help"})
+            for (const NoDisplayCase& c : noDisplayCases)
+                QTest::addRow("%s, %s", method, c.name) << method << c.kind;
+    }
+
+    void noDisplayFailsWithTheReason() {
+        QFETCH(QString, method);
+        QFETCH(QString, kind);
+        QTemporaryDir runtime;
+        const EnvironmentChange change = withoutDisplay(kind, runtime.path());
+        const bool help = method == QLatin1String("Show_Help");
+        const Run r = host(help ? QStringList{QStringLiteral("--show-help")} : QStringList{},
+                           change.set, change.unset);
+        QCOMPARE(r.exitCode, 0);
+        const QString description =
+            help ? QStringLiteral("The help windows cannot be shown in this program: it has no "
+                                  "window system on this thread, or no display could be opened")
+                 : unavailable + QStringLiteral(" (no message box can be shown in this program)");
+        QCOMPARE(r.out, QStringLiteral("%1 failed\napplication gone\nby name failed: %2\n"
+                                       "application gone\n")
+                            .arg(method, description));
+        QCOMPARE(r.err.count(QStringLiteral("(no display could be opened)")), 2);
+        QVERIFY2(!r.err.contains(QStringLiteral("qt.qpa")), qPrintable(r.err)); // nothing tried
+    }
+
+    // A platform asked for by name is not probed: where Qt cannot start its plugin, the host
+    // still lives on and the call fails with the reason.
+    void missingPlatformPluginIsNoAbort() {
+        const Run r = host({QStringLiteral("--show-help")},
+                           {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform")}},
+                           {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("Show_Help failed\napplication gone\n")),
+                 qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("no Qt platform plugin for \"nosuchplatform\" could "
+                                               "be started")),
+                 qPrintable(r.err));
     }
 
     // On a real display the box is shown on the library's own application object, answered,

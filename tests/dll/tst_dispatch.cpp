@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "forms/Modal.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -558,6 +560,116 @@ private slots:
             E_POINTER);
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(m_twk->Create_File(name.address(), text.address()), S_OK);
+    }
+
+    // What the files cannot hold exactly is refused before any file is touched, through the
+    // method table and by name alike: E_INVALIDARG, quietly (no message box, as for a file that
+    // cannot be written), and by name a description that names the argument. An unpaired
+    // surrogate would write another name or text (U+FFFD in its place), a CR or LF another line,
+    // a NUL would cut a name short. A surrogate pair is an ordinary character.
+    void refusesWhatCannotBeWrittenExactly_data() {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QStringList>("values"); // the file name in the folder, then the texts
+        QTest::addColumn<QString>("refusal");    // how the description goes on; empty: written
+
+        const int file = DISPID_TWK_Create_File;
+        const int list = DISPID_TWK_Create_RAList;
+        const QString high(QChar(0xD83D));
+        const QString low(QChar(0xDE00));
+        const QString nul(QChar(0));
+        const QString pair = high + low; // U+1F600
+        QTest::newRow("file: unpaired surrogate in the name")
+            << file << QStringList{"a" + high + ".url", "http://x"}
+            << "FileName holds an unpaired surrogate (U+D83D) at position 2";
+        QTest::newRow("file: NUL in the name") << file << QStringList{"o" + nul + "ld.url", "x"}
+                                               << "FileName holds a NUL character at position 2";
+        QTest::newRow("file: CR in the text")
+            << file << QStringList{"old.url", "http://a\r"}
+            << "URLtxt holds a carriage return (CR) at position 9";
+        QTest::newRow("file: LF in the text")
+            << file << QStringList{"old.url", "http://a\nIconFile=x"}
+            << "URLtxt holds a line feed (LF) at position 9";
+        QTest::newRow("file: NUL in the text")
+            << file << QStringList{"old.url", "http://a" + nul + "b"}
+            << "URLtxt holds a NUL character at position 9";
+        QTest::newRow("file: low surrogate alone in a stream")
+            << file << QStringList{"old.url", "( RealAudio ) http://s/" + low}
+            << "URLtxt holds an unpaired surrogate (U+DE00) at position 24";
+        QTest::newRow("list: unpaired surrogate in the name")
+            << list << QStringList{high + ".ram", "1", "", "", "", "", ""}
+            << "FileName holds an unpaired surrogate (U+D83D) at position 1";
+        QTest::newRow("list: CR LF in the third entry")
+            << list << QStringList{"old.url", "http://1", "", "http://3\r\nhttp://evil", "", "", ""}
+            << "URL3 holds a carriage return (CR) at position 9";
+        QTest::newRow("list: LF ending the sixth entry")
+            << list << QStringList{"old.url", "", "", "", "", "", "x\n"}
+            << "URL6 holds a line feed (LF) at position 2";
+        QTest::newRow("list: NUL as the first entry")
+            << list << QStringList{"old.url", nul, "", "", "", "", ""}
+            << "URL1 holds a NUL character at position 1";
+        QTest::newRow("list: high surrogate ending the fourth entry")
+            << list << QStringList{"old.url", "", "", "", "http://4" + high, "", ""}
+            << "URL4 holds an unpaired surrogate (U+D83D) at position 9";
+        QTest::newRow("control: file with a surrogate pair")
+            << file << QStringList{"smile" + pair + ".url", "http://h/" + pair} << "";
+        QTest::newRow("control: list with a surrogate pair")
+            << list << QStringList{"smile" + pair + ".ram", "", pair, "", "", "", ""} << "";
+    }
+
+    void refusesWhatCannotBeWrittenExactly() {
+        QFETCH(int, member);
+        QFETCH(QStringList, values);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        QVERIFY(writeBytes(folder.filePath(QStringLiteral("old.url")), "keep"));
+        // The name is given from the working folder, so that positions count within it.
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+        forms::ScriptedModalSeam seam; // nothing may be asked
+
+        std::vector<std::unique_ptr<com::Bstr>> texts;
+        for (const QString& v : values)
+            texts.push_back(std::make_unique<com::Bstr>(v));
+        const auto at = [&](std::size_t i) { return texts.at(i)->address(); };
+        const HRESULT direct =
+            member == DISPID_TWK_Create_File
+                ? m_twk->Create_File(at(0), at(1))
+                : m_twk->Create_RAList(at(0), at(1), at(2), at(3), at(4), at(5), at(6));
+        CallArgs args;
+        for (const QString& v : values)
+            args.text(v);
+        EXCEPINFO info{};
+        const HRESULT byName = invoke(member, args, nullptr, &info);
+        const QString description = com::fromBstr(info.bstrDescription);
+        const HRESULT scode = info.scode;
+        ClearExcepInfo(&info);
+        QVERIFY(seam.asked().isEmpty());
+
+        if (refusal.isEmpty()) {
+            QCOMPARE(direct, S_OK);
+            QCOMPARE(byName, S_OK);
+            QByteArray expected;
+            if (member == DISPID_TWK_Create_File)
+                expected = "[InternetShortcut]\r\nURL=" + values[1].toUtf8() + "\r\n";
+            for (qsizetype i = 1; member == DISPID_TWK_Create_RAList && i < values.size(); ++i)
+                if (!values[i].isEmpty())
+                    expected += values[i].toUtf8() + "\r\n";
+            QCOMPARE(readBytes(folder.filePath(values[0])), expected);
+            return;
+        }
+        QCOMPARE(direct, E_INVALIDARG);
+        QCOMPARE(byName, DISP_E_EXCEPTION);
+        QCOMPARE(scode, E_INVALIDARG);
+        QVERIFY2(description.startsWith(QStringLiteral("Invalid procedure call or argument: ") +
+                                        refusal + u','),
+                 qPrintable(description));
+        QVERIFY2(description.endsWith(QStringLiteral("; nothing was written")),
+                 qPrintable(description));
+        // Neither the name given nor another in its place, and the file that was there is kept.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("old.url")});
+        QCOMPARE(readBytes(folder.filePath(QStringLiteral("old.url"))), QByteArray("keep"));
     }
 
     void failingOperationRaisesAnException() {

@@ -25,7 +25,7 @@ for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
   grep -qx "$path" <<<"$contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "contents and dependencies: ok"

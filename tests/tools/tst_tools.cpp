@@ -3,6 +3,7 @@
 
 #include "HeldOpen.h"
 #include "HiveShapes.h"
+#include "NoDisplay.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -35,12 +36,13 @@ private:
     QTemporaryDir m_files;
 
     Run run(const QString& program, const QStringList& args, const QByteArray& input = {},
-            const QStringList& extraEnv = {}) {
+            const QStringList& extraEnv = {}, const EnvironmentChange& change = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
         for (const QString& e : extraEnv)
             env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
+        change.applyTo(env);
         p.setProcessEnvironment(env);
         p.start(program, args);
         if (!p.waitForStarted(10000))
@@ -335,6 +337,63 @@ private slots:
         const Run r = twk({"Show_Help"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.err.contains(QStringLiteral("twk:")), qPrintable(r.err));
+    }
+
+    // Show_Help and StartSysInfo need a window: without a display each ends with one line that
+    // says so and a failure, never with the toolkit's abort or a success that showed nothing.
+    void windowsWithoutADisplayFail_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        for (const char* method : {"Show_Help", "StartSysInfo"})
+            for (const NoDisplayCase& c : noDisplayCases)
+                QTest::addRow("%s, %s", method, c.name) << method << c.kind << c.cause;
+    }
+
+    void windowsWithoutADisplayFail() {
+        QFETCH(QString, method);
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        QTemporaryDir runtime;
+        const Run r = run(binDir + QStringLiteral("/twk"), {method}, {}, {},
+                          withoutDisplay(kind, runtime.path()));
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.startsWith(
+                     QStringLiteral("twk: %1 failed: no display could be opened (").arg(method)),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(cause), qPrintable(r.err));
+    }
+
+    // A platform asked for by name is not probed; where Qt cannot start its plugin, the call
+    // still ends with the one line (after Qt's own warning), not in Qt's abort.
+    void missingPlatformPluginIsNoAbort() {
+        QTemporaryDir runtime;
+        EnvironmentChange change = withoutDisplay(QStringLiteral("unset"), runtime.path());
+        change.unset.removeAll(QStringLiteral("QT_QPA_PLATFORM"));
+        change.set.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+        const Run r = run(binDir + QStringLiteral("/twk"), {"Show_Help"}, {}, {}, change);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(
+            r.err.endsWith(QStringLiteral("\ntwk: Show_Help failed: no display could be opened "
+                                          "(no Qt platform plugin could be started)\n")),
+            qPrintable(r.err));
+    }
+
+    // A text the file cannot hold as given (here a line break that would add a key of its own to
+    // the shortcut) is refused by the component, which names the argument; no file is written.
+    void lineBreakInATextIsRefused() {
+        QTemporaryDir dir;
+        const Run r =
+            twk({"Create_File", dir.filePath("evil.url"), "http://a/\r\nIconFile=/tmp/evil.ico"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral(
+                     "twk: Create_File failed: Invalid procedure call or argument: URLtxt holds a "
+                     "carriage return (CR) at position 10")),
+                 qPrintable(r.err));
+        QCOMPARE(filesIn(dir.path()), QStringList());
     }
 
     void batchGoesOnPastAFailingLine() {
