@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString CopyrightNotice = QStringLiteral("\u00A9 2026 The Tarnwick developers");
 const QStringList AuthorLines = {
     QStringLiteral("Written by the Tarnwick developers"),
     QStringLiteral("for everyone who keeps links by hand."),
@@ -26,6 +25,7 @@ const QStringList AuthorLines = {
 QLabel* boldLabel(const char* name, const QString& designCaption, QWidget* parent) {
     auto* label = new QLabel(designCaption, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setFont(forms::arialFont(8.25, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -88,7 +88,7 @@ void AboutForm::loadForm() {
     setWindowTitle(QStringLiteral("About ") + appinfo::Title + QStringLiteral(" ..."));
     Label1->setText(appinfo::Title);
     Label2->setText(appinfo::versionCaption());
-    Label4->setText(CopyrightNotice);
+    Label4->setText(appinfo::copyrightNotice());
     Label3->setText(AuthorLines.join(QLatin1Char('\n')));
     MainForm::setMainEnabled(false);
 }

@@ -1,4 +1,4 @@
-// The application's title and version, as the build gives them.
+// The application's title, version and copyright notice, as the build gives them.
 #pragma once
 
 #include <QString>
@@ -17,6 +17,24 @@ inline QString versionCaption(int major, int minor, int revision) {
 
 inline QString versionCaption() {
     return versionCaption(Major, Minor, Revision);
+}
+
+// The copyright notice's two parts; the component library's version information is built from
+// the same two, so the splash, the About box and the library cannot name different owners.
+inline const QString CopyrightYears = QStringLiteral(TWK_COPYRIGHT_YEARS);
+inline const QString CopyrightHolder = QStringLiteral(TWK_COPYRIGHT_HOLDER);
+
+// The notice on one line, as the About box shows it: "© 2026 The Tarnwick developers".
+inline QString copyrightNotice() {
+    return QStringLiteral("\u00A9 ") + CopyrightYears + QLatin1Char(' ') + CopyrightHolder;
+}
+
+// The notice on the splash's two lines: "Copyright © 2026", then the holder.
+inline QString copyrightFirstLine() {
+    return QStringLiteral("Copyright \u00A9 ") + CopyrightYears;
+}
+inline QString copyrightSecondLine() {
+    return CopyrightHolder;
 }
 
 } // namespace appinfo

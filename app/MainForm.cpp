@@ -94,6 +94,7 @@ void MainForm::buildWindow() {
 
 void MainForm::buildControls(QWidget* client) {
     lblURL = new QLabel(QStringLiteral("URL :"), client);
+    lblURL->setTextFormat(Qt::PlainText);
     lblURL->setObjectName(QStringLiteral("lblURL"));
     lblURL->setFont(forms::arialFont(8.25, true));
     lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -9,6 +9,15 @@ namespace {
 constexpr qint64 ChunkBytes = 64 * 1024;
 }
 
+bool TipList::canRead(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    // Opened rather than judged by its permission bits, which say nothing of what an access
+    // control list or a read-only mount allows.
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 bool TipList::load(const QString& path) {
     // Opened once and checked as opened: a pipe swapped in after a look at the name would hold
     // the program up. A file that is there but cannot be read has no tips to give either.

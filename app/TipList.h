@@ -16,6 +16,8 @@ public:
     // line without an end counts). False, with nothing read, when there is no ordinary file
     // there or it cannot be opened.
     bool load(const QString& path);
+    // Whether `path` is an ordinary file that can be opened for reading (as load opens it).
+    static bool canRead(const QString& path);
     // Adds the lines of `bytes`, decoded from the locale's 8-bit encoding, as load does.
     void append(const QByteArray& bytes);
 

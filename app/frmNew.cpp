@@ -22,6 +22,7 @@ frmNew::frmNew() {
 
     Label1 = new QLabel(QStringLiteral("New A ..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(forms::arialFont(9, true));
     forms::placeTwips(Label1, 2760, 120, 1455, 255);
     WizardRows::withoutMouseHandling(Label1);

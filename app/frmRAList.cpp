@@ -46,6 +46,7 @@ frmRAList::frmRAList() {
         const auto row = static_cast<std::size_t>(i);
         auto* label = new QLabel(QStringLiteral("RealAudio Link : "), this);
         label->setObjectName(QStringLiteral("lblRA%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
         label->setFont(forms::arialFont(8.25, true));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         forms::placeTwips(label, 120, rowTop(i), 1455, 255);
@@ -104,6 +105,10 @@ void frmRAList::cmdBrowse_Click(int index) {
         return;
     // The path exactly as the dialog gives it, separators and all.
     txtRA[static_cast<std::size_t>(index)]->setText(QStringLiteral("file:") + CDialog.fileName);
+    // The dialog would offer the media file's name to the next save, where Enter overwrites the
+    // media with a play list: the save dialogs start in its folder with no name proposed.
+    CDialog.fileName.clear();
+    CDialog.fileTitle.clear();
 }
 
 void frmRAList::cmdCreate_Click() {

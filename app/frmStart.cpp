@@ -13,7 +13,9 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -21,6 +23,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const Q
                  Qt::Alignment alignment, int left, int top, int width, int height) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAlignment(alignment | Qt::AlignTop);
     forms::placeTwips(label, left, top, width, height);
@@ -51,9 +54,17 @@ void frmStart::buildWindow() {
     setObjectName(QStringLiteral("frmStart"));
     // No title bar, no close box, not on the task bar: only the timer ends the splash.
     forms::styleWindow(this, {forms::Border::None, false, false});
-    setFixedSize(forms::twipsToPixelsX(7335, this), forms::twipsToPixelsY(4200, this));
 
-    Frame1 = new QFrame(this);
+    // A window without a title bar gets no frame from the window manager: the splash draws its
+    // fixed dialog border itself (paintEvent), around a client area of the layout's size.
+    const int border = borderWidth();
+    clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("clientArea"));
+    clientArea->setFixedSize(forms::twipsToPixelsX(7335, this), forms::twipsToPixelsY(4200, this));
+    clientArea->move(border, border);
+    setFixedSize(clientArea->size() + QSize(2 * border, 2 * border));
+
+    Frame1 = new QFrame(clientArea);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     forms::placeTwips(Frame1, 120, 0, 7080, 4050);
@@ -74,9 +85,9 @@ void frmStart::buildWindow() {
                            forms::arialFont(15.75, true), right, 3930, 2640, 2925, 360);
     lblVersion = addLabel(Frame1, "lblVersion", QStringLiteral("Version"),
                           forms::arialFont(12, true), right, 5970, 3000, 885, 285);
-    lblCopyright = addLabel(Frame1, "lblCopyright", QStringLiteral("Copyright \u00A9 KESTO home"),
+    lblCopyright = addLabel(Frame1, "lblCopyright", appinfo::copyrightFirstLine(),
                             forms::arialFont(8.25, false), left, 4560, 3480, 2415, 255);
-    lblCompany = addLabel(Frame1, "lblCompany", QStringLiteral("All rights reserved."),
+    lblCompany = addLabel(Frame1, "lblCompany", appinfo::copyrightSecondLine(),
                           forms::arialFont(8.25, false), left, 4560, 3720, 2415, 255);
     for (QLabel* label : {lblCompanyProduct, lblProductName, lblPlatform, lblVersion})
         autoSize(label);
@@ -119,6 +130,18 @@ void frmStart::Timer_Timer() {
         close();
         forms::FormInstance<frmTip>::show();
     }
+}
+
+int frmStart::borderWidth() const {
+    // Three pixels at 96 dots per inch, as a fixed dialog frame is drawn.
+    return forms::twipsToPixelsX(45, this);
+}
+
+void frmStart::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    // A raised two-line edge, then one line of the window's face up to the client area.
+    qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/false);
 }
 
 void frmStart::showEvent(QShowEvent* event) {

@@ -16,6 +16,8 @@ public:
     explicit frmStart(QWidget* parent = nullptr);
     ~frmStart() override;
 
+    // The window less its painted border: the layout's positions count from here.
+    QWidget* clientArea = nullptr;
     QFrame* Frame1 = nullptr;
     QTimer* Timer = nullptr;
     QLabel* imgLogo = nullptr;
@@ -32,10 +34,12 @@ public slots:
     void Timer_Timer();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int borderWidth() const;
     void buildWindow();
     void loadForm();
 

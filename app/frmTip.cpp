@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtMath>
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,8 @@ protected:
 
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    // A tip is a line of a file anyone may edit: shown as it is written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, Qt::white);
     label->setPalette(pal);
@@ -106,8 +109,21 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
 frmTip::~frmTip() = default;
 
 QString frmTip::tipsFilePath() {
+    const QString own = userTipsFilePath();
+    return !own.isEmpty() && TipList::canRead(own) ? own : programTipsFilePath();
+}
+
+QString frmTip::programTipsFilePath() {
     const QString& folder = tipsFolderForTests();
     return (folder.isEmpty() ? com::programFolder() : folder) + QLatin1Char('/') + TipsFileName;
+}
+
+QString frmTip::userTipsFilePath() {
+    // $XDG_DATA_HOME, or ~/.local/share when it is not set.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return {};
+    return data + QStringLiteral("/tarnwick/") + TipsFileName;
 }
 
 void frmTip::setTipsFolder(const QString& folder) {

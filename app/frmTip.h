@@ -1,5 +1,5 @@
-// The tip of the day: one tip at random from tod.dat beside the program, another on Next Tip,
-// and the way on to the startup wizard on OK.
+// The tip of the day: one tip at random from tod.dat (the user's own, else the one beside the
+// program), another on Next Tip, and the way on to the startup wizard on OK.
 #pragma once
 
 #include "TipList.h"
@@ -18,9 +18,15 @@ public:
     explicit frmTip(QWidget* parent = nullptr);
     ~frmTip() override;
 
-    // Where the tips are read from: tod.dat in the program's folder (or in the folder set
-    // for tests).
+    // Where the tips are read from: the user's own tips file when there is one that can be
+    // read, else the one beside the program. The package installs that one read-only, so a
+    // user's own tips go in their data folder.
     static QString tipsFilePath();
+    // tod.dat in the program's folder (or in the folder set for tests).
+    static QString programTipsFilePath();
+    // tarnwick/tod.dat in the user's data folder ($XDG_DATA_HOME, ~/.local/share when unset);
+    // empty when there is no such folder.
+    static QString userTipsFilePath();
     // Tests read their own tips file; an empty folder goes back to the program's.
     static void setTipsFolder(const QString& folder);
 

@@ -7,21 +7,22 @@
 namespace {
 
 TWK_SECTION(".twk_versioninfo")
-const char versionInfo[] = "FileVersion (numeric)=4.0.0.0\0"
-                           "ProductVersion (numeric)=4.0.0.0\0"
-                           "FileType=dynamic-link library\0"
-                           "Translation=0409 04B0\0"
-                           "Comments=Writes Internet Shortcut files and RealPlayer metafiles for "
-                           "Tarnwick, and opens its help.\0"
-                           "CompanyName=N/A\0"
-                           "FileDescription=Tarnwick DLL v4.00\0"
-                           "LegalCopyright=Copyright (C) 2026 The Tarnwick developers\0"
-                           "ProductName=Tarnwick\0"
-                           "FileVersion=4.00\0"
-                           "ProductVersion=4.00\0"
-                           "InternalName=TWK_DLL\0"
-                           "OriginalFilename=TWK_DLL.dll\0"
-                           "OLESelfRegister=\0";
+const char versionInfo[] =
+    "FileVersion (numeric)=4.0.0.0\0"
+    "ProductVersion (numeric)=4.0.0.0\0"
+    "FileType=dynamic-link library\0"
+    "Translation=0409 04B0\0"
+    "Comments=Writes Internet Shortcut files and RealPlayer metafiles for "
+    "Tarnwick, and opens its help.\0"
+    "CompanyName=N/A\0"
+    "FileDescription=Tarnwick DLL v4.00\0"
+    "LegalCopyright=Copyright (C) " TWK_COPYRIGHT_YEARS " " TWK_COPYRIGHT_HOLDER "\0"
+    "ProductName=Tarnwick\0"
+    "FileVersion=4.00\0"
+    "ProductVersion=4.00\0"
+    "InternalName=TWK_DLL\0"
+    "OriginalFilename=TWK_DLL.dll\0"
+    "OLESelfRegister=\0";
 
 // TYPELIB 1: the type library, in the interface definition language it was written in.
 TWK_SECTION(".twk_typelib")

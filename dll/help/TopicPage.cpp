@@ -28,6 +28,7 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
         case Control::Back: {
             auto* label = c.kind == Control::Back ? new forms::ColourLabel(caption, this)
                                                   : new QLabel(caption, this);
+            label->setTextFormat(Qt::PlainText);
             label->setFont(forms::arialFont(8.25, true));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(true);

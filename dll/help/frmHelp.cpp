@@ -30,6 +30,7 @@ frmHelp::frmHelp() : HelpWindow("frmHelp", {forms::Border::FixedDialog}) {
 
     Label1 = new QLabel(QStringLiteral("Welcome to the help of the Tarnwick...."), client);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(forms::arialFont(8.25, true));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);

@@ -1,6 +1,8 @@
 #include "Modal.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <utility>
 
@@ -10,22 +12,7 @@ namespace {
 
 ModalSeam* g_installed = nullptr;
 
-// The answer a question gets when the user backs out of it (Escape, the close box, or no
-// scripted answer): Cancel where there is one, else No, else the lone OK.
-Answer backOutAnswer(Buttons buttons) {
-    switch (buttons) {
-    case Buttons::OK:
-        return Answer::OK;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::OKCancel:
-    case Buttons::YesNoCancel:
-        break;
-    }
-    return Answer::Cancel;
-}
-
-QMessageBox::StandardButtons standardButtons(Buttons buttons) {
+QMessageBox::StandardButtons qtButtons(Buttons buttons) {
     switch (buttons) {
     case Buttons::OK:
         return QMessageBox::Ok;
@@ -39,7 +26,7 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons) {
     return QMessageBox::Ok;
 }
 
-QMessageBox::StandardButton defaultButton(Buttons buttons) {
+QMessageBox::StandardButton qtDefaultButton(Buttons buttons) {
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? QMessageBox::Yes
                                                                         : QMessageBox::Ok;
 }
@@ -59,6 +46,20 @@ QMessageBox::Icon messageIcon(Icon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// A message box that follows the question's back-out rule: a Yes/No box ignores Escape and its
+// close box (QMessageBox on its own would take either as No), so only a click answers it.
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(const MessageRequest& request, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_canBackOut;
+};
 
 Answer toAnswer(QMessageBox::StandardButton button, Buttons asked) {
     switch (button) {
@@ -93,7 +94,55 @@ int clampedIndex(int oneBased, qsizetype count) {
     return oneBased >= 1 && oneBased <= count ? oneBased : 1;
 }
 
+QuestionBox::QuestionBox(const MessageRequest& request, QWidget* parent)
+    : QMessageBox(messageIcon(request.icon), request.title, request.text,
+                  qtButtons(request.buttons), parent),
+      m_canBackOut(canBackOut(request.buttons)) {
+    // The text is the program's own words, often with a file name in them: never markup.
+    setTextFormat(Qt::PlainText);
+    setDefaultButton(qtDefaultButton(request.buttons));
+    // Without a way out the title bar offers no close box (window managers that honour it).
+    if (!m_canBackOut)
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
+}
+
+void QuestionBox::keyPressEvent(QKeyEvent* event) {
+    if (!m_canBackOut && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void QuestionBox::closeEvent(QCloseEvent* event) {
+    // A clicked button may close the box; nothing else may.
+    if (!m_canBackOut && !clickedButton()) {
+        event->ignore();
+        return;
+    }
+    QMessageBox::closeEvent(event);
+}
+
 } // namespace
+
+bool canBackOut(Buttons buttons) {
+    return buttons != Buttons::YesNo;
+}
+
+Answer backOutAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OK:
+        return Answer::OK;
+    case Buttons::YesNo:
+        // Never a back-out; what a box closed some other way (its parent going) counts as.
+        return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+        break;
+    }
+    return Answer::Cancel;
+}
 
 NameFilters toNameFilters(const QString& classicFilter) {
     NameFilters result;
@@ -118,10 +167,8 @@ void setModalSeam(ModalSeam* seam) {
 }
 
 Answer QtModalSeam::message(QWidget* parent, const MessageRequest& request) {
-    QMessageBox box(messageIcon(request.icon), request.title, request.text,
-                    standardButtons(request.buttons), parent);
-    box.setDefaultButton(defaultButton(request.buttons));
-    // QMessageBox makes Cancel, or No without a Cancel, the Escape button on its own.
+    QuestionBox box(request, parent);
+    // Escape and the close box press Cancel, or the lone OK; a Yes/No box ignores both.
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)
@@ -173,7 +220,11 @@ ScriptedModalSeam::~ScriptedModalSeam() {
 }
 
 void ScriptedModalSeam::queueAnswer(Answer answer) {
-    m_answers.append(answer);
+    m_replies.append(Reply{answer, {}});
+}
+
+void ScriptedModalSeam::queueBackOut(std::function<void()> whileStillAsked) {
+    m_replies.append(Reply{std::nullopt, std::move(whileStillAsked)});
 }
 
 void ScriptedModalSeam::queueFile(const QString& path, int filterIndex) {
@@ -192,15 +243,25 @@ void ScriptedModalSeam::runHook() {
 }
 
 Answer ScriptedModalSeam::message(QWidget*, const MessageRequest& request) {
-    m_asked.append(Asked{Asked::Message, request, {}});
+    m_asked.append(Asked{Asked::Message, request, {}, 0});
+    const qsizetype asked = m_asked.size() - 1;
     runHook();
-    if (m_answers.isEmpty())
-        return backOutAnswer(request.buttons);
-    return m_answers.takeFirst();
+    while (!m_replies.isEmpty()) {
+        Reply reply = m_replies.takeFirst();
+        if (reply.answer)
+            return *reply.answer;
+        if (canBackOut(request.buttons))
+            return backOutAnswer(request.buttons);
+        if (asked < m_asked.size()) // unless a hook has cleared the record
+            ++m_asked[asked].ignoredBackOuts;
+        if (reply.whileStillAsked)
+            reply.whileStillAsked();
+    }
+    return backOutAnswer(request.buttons);
 }
 
 FileAnswer ScriptedModalSeam::file(QWidget*, const FileRequest& request) {
-    m_asked.append(Asked{Asked::File, {}, request});
+    m_asked.append(Asked{Asked::File, {}, request, 0});
     runHook();
     if (m_files.isEmpty())
         return FileAnswer{QString(), request.filterIndex};

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -62,28 +63,41 @@ struct NameFilters {
 };
 NameFilters toNameFilters(const QString& classicFilter);
 
-// QMessageBox and QFileDialog (Qt's own dialog, not a desktop theme's).
+// QMessageBox, its text shown as plain text and backed out of only as canBackOut allows, and
+// QFileDialog (Qt's own dialog, not a desktop theme's).
 class QtModalSeam : public ModalSeam {
 public:
     Answer message(QWidget* parent, const MessageRequest& request) override;
     FileAnswer file(QWidget* parent, const FileRequest& request) override;
 };
 
+// Whether the user can back out of a question (Escape or the close box) and what that answers:
+// Cancel where there is one, else the lone OK. A question whose only buttons are Yes and No
+// cannot be backed out of: only its buttons answer it.
+bool canBackOut(Buttons buttons);
+Answer backOutAnswer(Buttons buttons);
+
 // For tests: installs itself for its lifetime, records every question, answers from queues.
-// A question with no queued answer is answered as a cancel (Cancel, or No without a Cancel
-// button, or OK for a lone OK; an empty path for a file dialog).
+// A question with no queued answer is answered as a cancel (Cancel, or OK for a lone OK; an
+// empty path for a file dialog); a Yes/No question, which has no cancel, as No.
 class ScriptedModalSeam : public ModalSeam {
 public:
     struct Asked {
         enum Kind { Message, File } kind;
         MessageRequest message;
         FileRequest file;
+        int ignoredBackOuts = 0; // Escapes and close boxes the question did not take
     };
 
     ScriptedModalSeam();
     ~ScriptedModalSeam() override;
 
     void queueAnswer(Answer answer);
+    // The user presses Escape or the close box, queued among the answers. A question that can be
+    // backed out of takes it as its back-out answer; a Yes/No question ignores it and goes on to
+    // the next queued answer, after running `whileStillAsked` (to look at the windows while the
+    // question still stands).
+    void queueBackOut(std::function<void()> whileStillAsked = {});
     void queueFile(const QString& path, int filterIndex = 0); // 0: keep the asked index
     // Runs when the next question is asked, before it is answered (to look at the windows).
     void onNextQuestion(std::function<void()> hook);
@@ -97,8 +111,14 @@ public:
 private:
     void runHook();
 
+    // A queued answer, or a back-out when `answer` is empty.
+    struct Reply {
+        std::optional<Answer> answer;
+        std::function<void()> whileStillAsked;
+    };
+
     ModalSeam* m_previous = nullptr;
-    QList<Answer> m_answers;
+    QList<Reply> m_replies;
     QList<FileAnswer> m_files;
     QList<Asked> m_asked;
     std::function<void()> m_hook;

@@ -90,6 +90,7 @@ QString ColourSetting::describe() const {
 }
 
 ColourLabel::ColourLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
     repaintColour();
 }
 

@@ -66,7 +66,8 @@ private:
 };
 
 // A label that holds its text colour as a setting and paints from it through the palette.
-// Labels start with the default label colour, the button-text system colour.
+// Labels start with the default label colour, the button-text system colour. The text is shown
+// as plain text.
 class ColourLabel : public QLabel {
 public:
     explicit ColourLabel(const QString& text, QWidget* parent = nullptr);

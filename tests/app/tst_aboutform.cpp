@@ -6,6 +6,7 @@
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
 #include "forms/Twips.h"
+#include "frmStart.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -73,6 +74,7 @@ private slots:
 
     void opensFromTheHelpMenu();
     void asLaidOut();
+    void noticeAgreesWithTheSplash();
     void closingEnablesTheMainWindow_data();
     void closingEnablesTheMainWindow();
     void eachOpeningLoadsAfresh();
@@ -208,10 +210,22 @@ void AboutFormTest::asLaidOut() {
         const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(), label->size()),
                                                                label->alignment(), label->text());
         QVERIFY2(QRect(QPoint(), label->size()).contains(needed), qPrintable(label->text()));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
     }
     QCOMPARE(box->cmdOK->text(), QStringLiteral("OK"));
     QVERIFY(box->cmdOK->isDefault());
     QCOMPARE(box->cmdSysInfo->text(), QStringLiteral("&System Info..."));
+}
+
+// One owner, one notice: the splash's two lines say what the About box says on one.
+void AboutFormTest::noticeAgreesWithTheSplash() {
+    AboutForm* box = openAbout();
+    QVERIFY(box);
+    frmStart splash;
+    splash.Timer->stop();
+    QCOMPARE(box->Label4->text(), QString("\u00A9 2026 The Tarnwick developers"));
+    QCOMPARE(splash.lblCopyright->text() + " " + splash.lblCompany->text(),
+             "Copyright " + box->Label4->text());
 }
 
 void AboutFormTest::closingEnablesTheMainWindow_data() {

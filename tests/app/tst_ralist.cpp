@@ -11,8 +11,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -75,6 +77,7 @@ private slots:
     void createWrites();
     void cancelledCreateStillAsksForAnother();
     void yesToAnotherEmptiesTheRows();
+    void backingOutOfAnotherKeepsThePlayList();
     void closePaths_data();
     void closePaths();
     void closeBoxAsksNothing();
@@ -82,12 +85,15 @@ private slots:
     void browse();
     void filtersSeenByLaterDialogs_data();
     void filtersSeenByLaterDialogs();
+    void saveAfterBrowseProposesNoMediaFile_data();
+    void saveAfterBrowseProposesNoMediaFile();
     void failedWriteKeepsTheRows_data();
     void failedWriteKeepsTheRows();
     void componentThatCannotBeCreated();
     void oneWindowStartingAfresh();
     void captionFromAFileStays();
     void browsesThroughTheRealFileDialog();
+    void browseThenCreateThroughTheRealDialogs();
 };
 
 void PlayListTest::init() {
@@ -265,6 +271,34 @@ void PlayListTest::yesToAnotherEmptiesTheRows() {
     QVERIFY(editorOpen());
 }
 
+// Escape and the close box at "another" answer nothing: right after a cancelled save, with
+// nothing written, the editor and its rows are still there while the question stands.
+void PlayListTest::backingOutOfAnotherKeepsThePlayList() {
+    QVERIFY(openEditor());
+    fillRows({"http://one.example/", "http://two.example/", "", "file:/media/four.rm"});
+    const QStringList before = rows();
+    QStringList seen;
+    const auto look = [&] {
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(editorOpen() && m_editor->isVisible() ? "open" : "gone",
+                         rows() == before ? "rows kept" : "rows lost",
+                         QDir(m_app.files->path()).isEmpty() ? "nothing written" : "written");
+    };
+    m_app.seam->queueFile(QString());
+    m_app.seam->queueBackOut(look); // Escape
+    m_app.seam->queueBackOut(look); // the close box
+    m_app.seam->queueAnswer(Answer::Yes);
+    click(m_editor->cmdCreate);
+
+    QCOMPARE(seen, QStringList(2, "open rows kept nothing written"));
+    QCOMPARE(m_app.questions(), (QStringList{"file Save " + StartingFilter, "message " + Another}));
+    QCOMPARE(m_app.seam->asked().at(1).ignoredBackOuts, 2);
+    // Only the click answered: Yes, so the editor stays for another list.
+    QVERIFY(editorOpen());
+    QCOMPARE(rows(), QStringList(6, QString()));
+    QVERIFY(!m_main->isEnabled());
+}
+
 void PlayListTest::closePaths_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("answer"); // -1: no question expected
@@ -391,6 +425,41 @@ void PlayListTest::filtersSeenByLaterDialogs() {
     QCOMPARE(m_app.seam->asked().at(0).file.filter, filter);
 }
 
+void PlayListTest::saveAfterBrowseProposesNoMediaFile_data() {
+    QTest::addColumn<QString>("chosen"); // by Browse
+    QTest::addColumn<bool>("byClose");   // Close answered Yes, else Create
+    QTest::newRow("Create after a media file") << "/media/music/song.rm" << false;
+    QTest::newRow("Create after a .ram file") << "/media/music/other.ram" << false;
+    QTest::newRow("Close's Yes after a media file") << "/media/music/song.ra" << true;
+}
+
+// Enter in a save dialog that offered the media file's own name would overwrite the media with
+// a play list: after a Browse, the save dialogs start in its folder with no name offered.
+void PlayListTest::saveAfterBrowseProposesNoMediaFile() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, byClose);
+    QVERIFY(openEditor());
+    m_app.seam->queueFile(chosen);
+    click(m_editor->cmdBrowse[1]);
+    fillRows({"http://one.example/"});
+    m_app.seam->clearAsked();
+
+    if (byClose)
+        m_app.seam->queueAnswer(Answer::Yes);
+    m_app.seam->queueFile(QString());
+    m_app.seam->queueAnswer(Answer::Yes);
+    click(byClose ? m_editor->cmdClose : m_editor->cmdCreate);
+
+    const auto& asked = m_app.seam->asked();
+    const auto save = std::find_if(asked.begin(), asked.end(), [](const auto& question) {
+        return question.kind == forms::ScriptedModalSeam::Asked::File;
+    });
+    QVERIFY(save != asked.end());
+    QCOMPARE(save->file.kind, forms::FileDialogKind::Save);
+    QCOMPARE(save->file.fileName, QString());
+    QCOMPARE(save->file.initialFolder, QString("/media/music"));
+}
+
 void PlayListTest::failedWriteKeepsTheRows_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("byClose"); // Close answered Yes, else Create
@@ -497,6 +566,54 @@ void PlayListTest::browsesThroughTheRealFileDialog() {
     QVERIFY2(shownFilters.first().contains("*.rm"), qPrintable(shownFilters.first()));
     QCOMPARE(m_editor->txtRA[1]->text(), "file:" + m_app.path("song.rm"));
     QCOMPARE(m_editor->txtRA[0]->text(), QString("http://"));
+}
+
+// The whole way with the real dialogs: Browse picks song.rm; Create's save dialog opens in its
+// folder without offering its name; the list goes to list.ram; at "another" Escape does
+// nothing, and Yes keeps the editor open with its rows emptied.
+void PlayListTest::browseThenCreateThroughTheRealDialogs() {
+    m_app.seam.reset(); // the real dialogs answer
+    QVERIFY(writeBytes(m_app.path("song.rm"), "media"));
+    QVERIFY(openEditor());
+    m_editor->CDialog.initDir = m_app.files->path();
+    QStringList shownFilters;
+    testsupport::typeIntoNextFileDialog("song.rm", &shownFilters);
+    click(m_editor->cmdBrowse[1]);
+    QCOMPARE(m_editor->txtRA[1]->text(), "file:" + m_app.path("song.rm"));
+    testsupport::typeInto(m_editor->txtRA[0], "http://one.example/a.rm");
+
+    QString offeredName = "<no save dialog>";
+    QString offeredFolder;
+    bool escapeIgnored = false;
+    testsupport::whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        offeredName = name->text();
+        offeredFolder = dialog->directory().absolutePath();
+        testsupport::whenShown<QMessageBox>([&](QMessageBox* another) {
+            QTest::keyClick(another, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            escapeIgnored = another->isVisible();
+            another->button(QMessageBox::Yes)->click();
+        });
+        name->clear();
+        QTest::keyClicks(name, "list.ram");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(m_editor->cmdCreate);
+
+    QCOMPARE(offeredName, QString());
+    QCOMPARE(offeredFolder, QDir(m_app.files->path()).absolutePath());
+    QVERIFY(escapeIgnored);
+    QCOMPARE(readBytes(m_app.path("song.rm")), QByteArray("media"));
+    QCOMPARE(readBytes(m_app.path("list.ram")),
+             lines({"http://one.example/a.rm", ("file:" + m_app.path("song.rm")).toUtf8(),
+                    "http://", "http://", "http://", "http://"}));
+    QVERIFY(editorOpen());
+    QCOMPARE(rows(), QStringList(6, QString()));
 }
 
 QTEST_MAIN(PlayListTest)

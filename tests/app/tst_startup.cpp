@@ -4,6 +4,7 @@
 // the wizard's loading does, disables the main window.
 #include "AppInfo.h"
 #include "MainForm.h"
+#include "Nobody.h"
 #include "StartupWizard.h"
 #include "StoredPreferences.h"
 #include "TestFiles.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::writeBytes;
 
@@ -51,13 +53,16 @@ class StartupTest : public QObject {
 
 private:
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_tips;
+    QByteArray m_home;
+    std::unique_ptr<QTemporaryDir> m_tips; // the program's folder, and the user's data below it
     int m_wizardOpenings = 0;
     bool m_mainShownBeforeWizard = false;
 
     void writeTips(const QByteArray& bytes) {
         QVERIFY(writeBytes(m_tips->filePath("tod.dat"), bytes));
     }
+    QString userData() const { return m_tips->filePath("data"); }
+    QString ownTipsFile() const { return userData() + "/tarnwick/tod.dat"; }
     [[nodiscard]] frmTip* openTip();
     MainForm* openMain();
     void clickCheckBox(QCheckBox* box);
@@ -83,9 +88,15 @@ private slots:
     void closeBoxNeverOpensTheWizard();
     void enterOnNextTipShowsAnother();
     void shippedTipsFile();
+    void tipShowsMarkupAsWritten_data();
+    void tipShowsMarkupAsWritten();
+    void usersOwnTipsFirst_data();
+    void usersOwnTipsFirst();
+    void unreadableOwnTipsFallBack();
 
     // The splash
     void splashLayout();
+    void splashBorder();
     void versionCaption();
     void splashCannotBeDismissed();
     void timerOpensByPreferences_data();
@@ -96,6 +107,7 @@ private slots:
 
 void StartupTest::initTestCase() {
     QVERIFY(m_config.isValid());
+    m_home = qgetenv("HOME");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
     startup::showStartupWizard = [this] {
         ++m_wizardOpenings;
@@ -110,6 +122,8 @@ void StartupTest::init() {
     m_tips = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tips->isValid());
     frmTip::setTipsFolder(m_tips->path());
+    // The user's own tips file is looked for under here: absent unless a test writes it.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData()));
     m_wizardOpenings = 0;
     m_mainShownBeforeWizard = false;
 }
@@ -120,6 +134,7 @@ void StartupTest::cleanup() {
     delete forms::FormInstance<MainForm>::loaded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmTip::setTipsFolder({});
+    qputenv("HOME", m_home);
     m_tips.reset();
 }
 
@@ -426,6 +441,107 @@ void StartupTest::shippedTipsFile() {
     QVERIFY(tip->tips().contains(tip->lblTipText->text()));
 }
 
+void StartupTest::tipShowsMarkupAsWritten_data() {
+    QTest::addColumn<QString>("line");
+    QTest::newRow("bold") << "Press <b>Ctrl+S</b> to save.";
+    QTest::newRow("link") << "See <a href=\"http://example.org/\">the site</a>.";
+    QTest::newRow("entity") << "Tom &amp; Jerry &lt;3";
+    QTest::newRow("picture") << "<img src=\"/usr/share/pixmaps/debian-logo.png\"> hello";
+}
+
+// A tips file is anyone's text: the label shows each line as written, never as rich text.
+void StartupTest::tipShowsMarkupAsWritten() {
+    QFETCH(QString, line);
+    writeTips(line.toLatin1() + "\r\n");
+    frmTip* tip = openTip();
+    QVERIFY(tip);
+    QCOMPARE(tip->lblTipText->text(), line);
+    QCOMPARE(tip->lblTipText->textFormat(), Qt::PlainText);
+    for (const QLabel* label : tip->findChildren<QLabel*>())
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+}
+
+void StartupTest::usersOwnTipsFirst_data() {
+    QTest::addColumn<QString>("own");      // the user's tod.dat: "tips", "empty", "folder", "none"
+    QTest::addColumn<bool>("xdgDataHome"); // set, or unset so that ~/.local/share counts
+    QTest::addColumn<QStringList>("tips");
+    const QStringList program{"The program's tip."};
+    QTest::newRow("own tips win") << "tips" << true << QStringList{"My tip.", "Another."};
+    QTest::newRow("own tips in ~/.local/share")
+        << "tips" << false << QStringList{"My tip.", "Another."};
+    QTest::newRow("an empty own file counts") << "empty" << true << QStringList{};
+    QTest::newRow("no own file") << "none" << true << program;
+    QTest::newRow("no own file, XDG_DATA_HOME unset") << "none" << false << program;
+    QTest::newRow("a folder named tod.dat") << "folder" << true << program;
+}
+
+// The user's own tips file is read before the one beside the program, which the package
+// installs read-only.
+void StartupTest::usersOwnTipsFirst() {
+    QFETCH(QString, own);
+    QFETCH(bool, xdgDataHome);
+    QFETCH(QStringList, tips);
+    writeTips("The program's tip.\r\n");
+    const QString home = m_tips->filePath("home");
+    const QString dataFolder = xdgDataHome ? userData() : home + "/.local/share";
+    if (!xdgDataHome) {
+        qunsetenv("XDG_DATA_HOME");
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    const QString ownFile = dataFolder + "/tarnwick/tod.dat";
+    QVERIFY(QDir().mkpath(dataFolder + "/tarnwick"));
+    if (own == "tips")
+        QVERIFY(writeBytes(ownFile, "My tip.\nAnother.\n"));
+    else if (own == "empty")
+        QVERIFY(writeBytes(ownFile, {}));
+    else if (own == "folder")
+        QVERIFY(QDir().mkpath(ownFile));
+
+    QCOMPARE(frmTip::userTipsFilePath(), ownFile);
+    const bool ownRead = own == "tips" || own == "empty";
+    QCOMPARE(frmTip::tipsFilePath(), ownRead ? ownFile : m_tips->filePath("tod.dat"));
+    frmTip* tip = openTip();
+    QVERIFY(tip);
+    QCOMPARE(tip->tips(), tips);
+    QCOMPARE(tip->lblTipText->text(), tips.isEmpty() ? QString() : tips.at(tip->currentTip() - 1));
+}
+
+// Root reads every file, so the case runs as nobody through a small probe; an own file nobody
+// may read leaves the probe on the program's file, a readable one shows the probe works.
+void StartupTest::unreadableOwnTipsFallBack() {
+    writeTips("The program's tip.\r\n");
+    QVERIFY(QDir().mkpath(userData() + "/tarnwick"));
+    QVERIFY(writeBytes(ownTipsFile(), "My tip.\n"));
+    const QString programFile = m_tips->filePath("tod.dat");
+    const auto lock = [this](bool locked) {
+        return QFile::setPermissions(ownTipsFile(), locked ? QFile::Permissions()
+                                                           : QFile::ReadOwner | QFile::WriteOwner |
+                                                                 QFile::ReadOther);
+    };
+
+    if (::geteuid() != 0) {
+        QVERIFY(lock(true));
+        QCOMPARE(frmTip::tipsFilePath(), programFile);
+        return;
+    }
+    // Every folder on the way is open to others, as a user's own would be to that user.
+    for (const QString& folder : {m_tips->path(), userData(), userData() + "/tarnwick"})
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const auto asNobody = [this] {
+        return testsupport::outputAsNobody(TWK_TIPSFILE_PROBE, {m_tips->path()});
+    };
+    QVERIFY(lock(false));
+    const QString control = asNobody();
+    if (control.startsWith("<probe did not run"))
+        QSKIP(qPrintable("cannot run as nobody here: " + control));
+    if (control != ownTipsFile())
+        QSKIP(qPrintable("nobody cannot reach the build or the fixtures here: " + control));
+    QVERIFY(lock(true));
+    QCOMPARE(asNobody(), programFile);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The splash
 
@@ -436,13 +552,16 @@ void StartupTest::splashLayout() {
     QCOMPARE(splash->windowType(), Qt::SplashScreen); // no title bar, off the task bar
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(!(splash->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(splash->size(), QSize(489, 280));
+    // The client area of the layout, inside the fixed dialog border the splash draws itself.
+    QCOMPARE(splash->clientArea->size(), QSize(489, 280));
+    QCOMPARE(placeIn(splash, splash->clientArea), QRect(3, 3, 489, 280));
+    QCOMPARE(splash->size(), QSize(495, 286));
     QCOMPARE(splash->cursor().shape(), Qt::WaitCursor);
     const QRect screen = splash->screen()->availableGeometry();
     QVERIFY(qAbs(splash->frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(splash->frameGeometry().center().y() - screen.center().y()) <= 1);
 
-    QCOMPARE(placeIn(splash, splash->Frame1), QRect(8, 0, 472, 270));
+    QCOMPARE(placeIn(splash->clientArea, splash->Frame1), QRect(8, 0, 472, 270));
     QCOMPARE(placeIn(splash->Frame1, splash->imgLogo), QRect(24, 53, 159, 159));
     QVERIFY(!splash->imgLogo->pixmap().isNull());
     QVERIFY(splash->imgLogo->hasScaledContents());
@@ -489,7 +608,36 @@ void StartupTest::splashLayout() {
         QVERIFY2(splash->Frame1->contentsRect().contains(r), qPrintable(name));
     }
     QCOMPARE(splash->lblCopyright->size(), QSize(161, 17));
-    QVERIFY(splash->lblCopyright->text().contains("KESTO home"));
+    // The project's own notice on two lines, each shown whole, as plain text.
+    QCOMPARE(splash->lblCopyright->text(), QString("Copyright \u00A9 2026"));
+    QCOMPARE(splash->lblCompany->text(), QString("The Tarnwick developers"));
+    for (const QLabel* label : splash->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            continue;
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+}
+
+// The border: a raised edge drawn by the splash on all four sides, which no window manager
+// draws for a window without a title bar.
+void StartupTest::splashBorder() {
+    frmStart* splash = forms::FormInstance<frmStart>::show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    const QImage shot = splash->grab().toImage();
+    const QPalette& pal = splash->palette();
+    const int w = shot.width();
+    const int h = shot.height();
+    const QRgb face = pal.color(QPalette::Window).rgb();
+    const QRgb lit = pal.color(QPalette::Light).rgb();
+    const QRgb shaded = pal.color(QPalette::Shadow).rgb();
+    QVERIFY(lit != face && shaded != face);
+    for (const QPoint at : {QPoint(w / 2, 0), QPoint(0, h / 2)}) // top and left
+        QCOMPARE(shot.pixel(at), lit);
+    for (const QPoint at : {QPoint(w / 2, h - 1), QPoint(w - 1, h / 2)}) // bottom and right
+        QCOMPARE(shot.pixel(at), shaded);
+    // Just inside the edge, the face again.
+    QCOMPARE(shot.pixel(2, h - 3), face);
 }
 
 void StartupTest::versionCaption() {

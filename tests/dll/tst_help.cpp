@@ -279,6 +279,7 @@ private slots:
                      twipsRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt()));
             if (auto* label = qobject_cast<QLabel*>(control)) {
                 QCOMPARE(label->text(), f[1]);
+                QCOMPARE(label->textFormat(), Qt::PlainText);
                 QVERIFY(label->font().bold());
                 QVERIFY(!label->font().underline());
                 QCOMPARE(label->font().pointSizeF(), 8.25);

@@ -326,7 +326,9 @@ private slots:
         for (const char* entry :
              {"CompanyName=N/A", "FileDescription=Tarnwick DLL v4.00", "ProductName=Tarnwick",
               "FileVersion=4.00", "ProductVersion=4.00", "InternalName=TWK_DLL",
-              "OriginalFilename=TWK_DLL.dll", "OLESelfRegister=", "Translation=0409 04B0"})
+              "OriginalFilename=TWK_DLL.dll", "OLESelfRegister=", "Translation=0409 04B0",
+              // The notice the splash and the About box show.
+              "LegalCopyright=Copyright (C) 2026 The Tarnwick developers"})
             QVERIFY2(strings.contains(QLatin1String(entry)), entry);
         const QString typeLib =
             toolOutput(QStringLiteral("readelf"), {"-p", ".twk_typelib", builtLibrary()});

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <stdexcept>
 
@@ -75,11 +76,15 @@ private slots:
     void scriptedSeamBacksOutWithoutAnswer_data();
     void scriptedSeamBacksOutWithoutAnswer();
     void scriptedSeamHookRunsOnceBeforeTheAnswer();
+    void scriptedBackOut_data();
+    void scriptedBackOut();
 
     void qtFileDialogAnswersPathAndFilter();
     void qtFileDialogCancel();
     void qtMessageBox_data();
     void qtMessageBox();
+    void qtYesNoBoxTakesOnlyItsButtons_data();
+    void qtYesNoBoxTakesOnlyItsButtons();
 
     void readsAsTrue_data();
     void readsAsTrue();
@@ -270,6 +275,36 @@ void FormsKitTest::scriptedSeamHookRunsOnceBeforeTheAnswer() {
     QCOMPARE(askedWhenRun, qsizetype(1));
 }
 
+void FormsKitTest::scriptedBackOut_data() {
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("ignored"); // back-outs the question did not take
+    QTest::newRow("OK: the lone OK") << Buttons::OK << Answer::OK << 0;
+    QTest::newRow("OK Cancel: Cancel") << Buttons::OKCancel << Answer::Cancel << 0;
+    QTest::newRow("Yes No Cancel: Cancel") << Buttons::YesNoCancel << Answer::Cancel << 0;
+    QTest::newRow("Yes No: ignored, the click answers") << Buttons::YesNo << Answer::Yes << 2;
+}
+
+// Escape and the close box, queued twice before a Yes: taken as the back-out answer where the
+// question has one, ignored by a Yes/No question, which waits for its click.
+void FormsKitTest::scriptedBackOut() {
+    QFETCH(Buttons, buttons);
+    QFETCH(Answer, answer);
+    QFETCH(int, ignored);
+    ScriptedModalSeam seam;
+    QList<qsizetype> askedWhileStanding;
+    const auto look = [&] { askedWhileStanding << seam.asked().size(); };
+    seam.queueBackOut(look);
+    seam.queueBackOut(look);
+    seam.queueAnswer(Answer::Yes);
+
+    QCOMPARE(msgBox("?", buttons, "Tarnwick"), answer);
+    QCOMPARE(seam.asked().size(), 1);
+    QCOMPARE(seam.asked().at(0).ignoredBackOuts, ignored);
+    QCOMPARE(askedWhileStanding, QList<qsizetype>(ignored, 1));
+    QCOMPARE(canBackOut(buttons), ignored == 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The Qt seam, through the real dialogs
 
@@ -335,7 +370,8 @@ void FormsKitTest::qtMessageBox_data() {
         << Buttons::YesNoCancel << int(Qt::Key_Return) << 0 << Answer::Yes;
     QTest::newRow("Yes No Cancel, No clicked")
         << Buttons::YesNoCancel << 0 << int(QMessageBox::No) << Answer::No;
-    QTest::newRow("Yes No, Escape") << Buttons::YesNo << int(Qt::Key_Escape) << 0 << Answer::No;
+    QTest::newRow("Yes No, No clicked")
+        << Buttons::YesNo << 0 << int(QMessageBox::No) << Answer::No;
     QTest::newRow("OK Cancel, Escape")
         << Buttons::OKCancel << int(Qt::Key_Escape) << 0 << Answer::Cancel;
     QTest::newRow("OK, Escape") << Buttons::OK << int(Qt::Key_Escape) << 0 << Answer::OK;
@@ -348,20 +384,66 @@ void FormsKitTest::qtMessageBox() {
     QFETCH(int, clickButton);
     QFETCH(Answer, answer);
 
+    // Messages carry file names, which may look like markup: the box shows them as written.
+    const QString asked = QStringLiteral("Save <b>it</b> to \"<img src=x>&amp;.ram\" now ?");
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     whenShown<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
+        format = box->textFormat();
         if (key)
             QTest::keyClick(box, Qt::Key(key));
         else
             box->button(QMessageBox::StandardButton(clickButton))->click();
     });
     QtModalSeam seam;
-    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", "Save it now ?", buttons}), answer);
+    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", asked, buttons}), answer);
     QCOMPARE(title, QString("Tarnwick"));
-    QCOMPARE(text, QString("Save it now ?"));
+    QCOMPARE(text, asked);
+    QCOMPARE(format, Qt::PlainText);
+}
+
+void FormsKitTest::qtYesNoBoxTakesOnlyItsButtons_data() {
+    QTest::addColumn<QStringList>("backOuts"); // "Escape", "close box" (the window system's close)
+    QTest::addColumn<int>("clickButton");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Escape, then Yes")
+        << QStringList{"Escape"} << int(QMessageBox::Yes) << Answer::Yes;
+    QTest::newRow("close box, then No")
+        << QStringList{"close box"} << int(QMessageBox::No) << Answer::No;
+    QTest::newRow("Escape, close box, Escape, then Yes")
+        << QStringList{"Escape", "close box", "Escape"} << int(QMessageBox::Yes) << Answer::Yes;
+}
+
+// The real box: neither Escape nor the close box answers a Yes/No question (Qt's own box would
+// take either as No); it stays up until Yes or No is clicked.
+void FormsKitTest::qtYesNoBoxTakesOnlyItsButtons() {
+    QFETCH(QStringList, backOuts);
+    QFETCH(int, clickButton);
+    QFETCH(Answer, answer);
+
+    QStringList stillShown;
+    bool offersCloseBox = true;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        offersCloseBox = box->windowFlags() & Qt::WindowCloseButtonHint;
+        for (const QString& backOut : backOuts) {
+            if (backOut == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->windowHandle()->close();
+            QCoreApplication::processEvents();
+            if (box->isVisible())
+                stillShown << backOut;
+        }
+        box->button(QMessageBox::StandardButton(clickButton))->click();
+    });
+    QtModalSeam seam;
+    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", "Another ?", Buttons::YesNo}),
+             answer);
+    QCOMPARE(stillShown, backOuts);
+    QVERIFY(!offersCloseBox);
 }
 
 // ---------------------------------------------------------------------------------------------
