@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "ComponentObject.h"
 #include "EndProgram.h"
+#include "LeftoverCopies.h"
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "OpenLink.h"
@@ -327,6 +328,7 @@ void MainForm::open() {
     // No message on any path: a reading that fails leaves the document as it was.
     linkfile::applyReading(*this, linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle),
                            &frmRAList::showPlayList);
+    leftover::tellAboutCopies(CDialog.fileName, this);
 }
 
 bool MainForm::mayEndProgram() {
@@ -382,6 +384,7 @@ bool MainForm::writeLink(const QString& path, const QString& text) {
     com::Bstr fileName(path);
     com::Bstr linkText(text);
     hr = m_component->Create_File(fileName.address(), linkText.address());
+    leftover::tellAboutCopies(path, this);
     if (FAILED(hr)) {
         forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
                       linkdoc::BareTitle, forms::Icon::Critical, this);

@@ -1,6 +1,7 @@
 #include "StartupFile.h"
 
 #include "CommandLine.h"
+#include "LeftoverCopies.h"
 #include "LinkReader.h"
 #include "MainForm.h"
 #include "OpenLink.h"
@@ -63,7 +64,9 @@ bool openFileAtStart(const QString& path) {
     const QString fullPath = path.isEmpty() ? QString() : info.absoluteFilePath();
     if (!fullPath.isEmpty()) {
         const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
-        if (linkfile::applyReading(*main, reading, &frmRAList::showPlayList))
+        const bool opened = linkfile::applyReading(*main, reading, &frmRAList::showPlayList);
+        leftover::tellAboutCopies(fullPath, main);
+        if (opened)
             return true;
     }
     const QString shown = fullPath.isEmpty() ? path : QDir::toNativeSeparators(fullPath);

@@ -10,12 +10,9 @@ constexpr qint64 ChunkBytes = 64 * 1024;
 }
 
 bool TipList::canRead(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    // Opened rather than judged by its permission bits, which say nothing of what an access
-    // control list or a read-only mount allows.
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    // Opened rather than judged by its name or permission bits, which say nothing of what an
+    // access control list or a read-only mount allows; a pipe or device is no tips file.
+    return !path.isEmpty() && twk::OrdinaryFile(path).isOpen();
 }
 
 bool TipList::load(const QString& path) {

@@ -1,5 +1,6 @@
 #include "frmOpening.h"
 
+#include "LeftoverCopies.h"
 #include "LinkReader.h"
 #include "MainForm.h"
 #include "OpenLink.h"
@@ -129,6 +130,7 @@ void frmOpening::openExistingLink() {
         const linkfile::Reading reading =
             linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle);
         completed = linkfile::applyReading(*main, reading, &frmRAList::showPlayList);
+        leftover::tellAboutCopies(CDialog.fileName, this);
     }
     // A failed reading keeps the wizard open for another choice or Cancel; no message.
     if (!completed)

@@ -1,6 +1,7 @@
 #include "frmRAList.h"
 
 #include "ComponentObject.h"
+#include "LeftoverCopies.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -172,6 +173,7 @@ bool frmRAList::writePlayList(const QString& path) {
         url4(txtRA[3]->text()), url5(txtRA[4]->text()), url6(txtRA[5]->text());
     hr = m_component->Create_RAList(fileName.address(), url1.address(), url2.address(),
                                     url3.address(), url4.address(), url5.address(), url6.address());
+    leftover::tellAboutCopies(path, this);
     if (FAILED(hr)) {
         forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
                       linkdoc::BareTitle, forms::Icon::Critical, this);

@@ -69,6 +69,7 @@ private slots:
     void sameFileTwice_data();
     void sameFileTwice();
     void longLinkThroughOpenAndSave();
+    void leftoverCopyIsNamedAtOpenAndSave();
 };
 
 void OpenTest::init() {
@@ -276,6 +277,27 @@ void OpenTest::longLinkThroughOpenAndSave() {
     QCOMPARE(m_app.fileQuestions(), 1); // the open dialog only
     QCOMPARE(readBytes(m_app.path("long.url")), shortcutFile(link + "zz"));
     QCOMPARE(m_main->OURL.size(), link.size() + 2);
+}
+
+// A rewrite in place that was killed left a copy of the file's old bytes beside it: opening the
+// file says where it is, and so does saving it; the copy stays for the user to decide.
+void OpenTest::leftoverCopyIsNamedAtOpenAndSave() {
+    QVERIFY(writeBytes(m_app.path("home.url"), shortcutFile("http://half-written")));
+    const QString copy = m_app.path(".home.url.twk-old");
+    QVERIFY(writeBytes(copy, shortcutFile("http://as-it-was")));
+
+    openThroughMenu("home.url");
+    QCOMPARE(m_main->URLtxt->text(), QString("http://half-written"));
+    QCOMPARE(m_app.messages(), 1);
+    const QString named = m_app.questions().last();
+    QVERIFY2(named.contains(copy) && named.contains(m_app.path("home.url")), qPrintable(named));
+
+    typeInto(m_main->URLtxt, "http://mended");
+    QTest::keyClick(m_main, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readBytes(m_app.path("home.url")), shortcutFile("http://mended"));
+    QCOMPARE(m_app.messages(), 2);
+    QVERIFY(m_app.questions().last().contains(copy));
+    QCOMPARE(readBytes(copy), shortcutFile("http://as-it-was"));
 }
 
 QTEST_MAIN(OpenTest)
