@@ -42,7 +42,7 @@ QString strace() {
 class Held {
 public:
     Held(const QString& folder, const QString& inject, const QStringList& twkArgs,
-         const QString& user = {}, const QStringList& env = {}) {
+         const QString& user = {}, const QStringList& env = {}, const QByteArray& input = {}) {
         m_log = folder + QStringLiteral("/strace.log");
         QStringList command{strace(),
                             QStringLiteral("-o"),
@@ -57,6 +57,11 @@ public:
             command = QStringList{QStringLiteral("-u"), user, QStringLiteral("--")} + command;
         const QString program = user.isEmpty() ? command.takeFirst() : findNobody().runuser;
         m_process.start(program, command);
+        if (!input.isEmpty() && m_process.waitForStarted()) {
+            m_process.write(input);
+            m_process.waitForBytesWritten();
+        }
+        m_process.closeWriteChannel();
     }
     ~Held() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -175,38 +180,18 @@ void CrashSafetyTest::nameTakenMeanwhileIsKept() {
     const QString target = dir.filePath(QStringLiteral("new.url"));
     // Held just long enough for the test to take the name first.
     const QString inject = QStringLiteral("linkat:delay_enter=3000000");
-    if (batch) {
-        // A batch reads its calls from stdin.
-        QProcess p;
-        const QString log = dir.filePath(QStringLiteral("strace.log"));
-        p.start(strace(),
-                {QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=linkat"),
-                 QStringLiteral("-e"), QStringLiteral("inject=") + inject, twkProgram,
-                 QStringLiteral("--batch")});
-        QVERIFY(p.waitForStarted());
-        p.write("Create_File\t" + QFile::encodeName(target) + "\thttp://new\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForBytesWritten());
-        QElapsedTimer timer;
-        timer.start();
-        while (!QString::fromLocal8Bit(readBytes(log)).contains(QStringLiteral("\"new.url\"")) &&
-               timer.elapsed() < 20000)
-            QThread::msleep(20);
-        QVERIFY(writeBytes(target, "the other program's file\n"));
-        QVERIFY(p.waitForFinished(60000));
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        QVERIFY2(p.exitCode() == 1, qPrintable(err + QString::fromLocal8Bit(readBytes(log))));
-        QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EEXIST))), qPrintable(err));
-    } else {
-        Held one(dir.path(), inject, {QStringLiteral("Create_File"), target, newUrl});
-        QVERIFY(one.reached(QStringLiteral("\"new.url\"")));
-        QVERIFY(writeBytes(target, "the other program's file\n"));
-        QString err;
-        QCOMPARE(one.finish(&err), 1);
-        QVERIFY2(err.contains(target) &&
-                     err.contains(QString::fromLocal8Bit(std::strerror(EEXIST))),
-                 qPrintable(err));
-    }
+    const QByteArray call = "Create_File\t" + QFile::encodeName(target) + "\thttp://new\n";
+    Held held(dir.path(), inject,
+              batch ? QStringList{QStringLiteral("--batch")}
+                    : QStringList{QStringLiteral("Create_File"), target, newUrl},
+              QString(), {}, batch ? call : QByteArray());
+    QVERIFY(held.reached(QStringLiteral("\"new.url\"")));
+    QVERIFY(writeBytes(target, "the other program's file\n"));
+    QString err;
+    QCOMPARE(held.finish(&err), 1);
+    QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EEXIST))), qPrintable(err));
+    if (!batch)
+        QVERIFY2(err.contains(target), qPrintable(err));
     QCOMPARE(readBytes(target), QByteArray("the other program's file\n"));
     QCOMPARE(namesIn(dir.path(), QStringLiteral(".*.twk-*")), QStringList());
 }
@@ -308,31 +293,12 @@ void CrashSafetyTest::killedBatchLeavesNoLitter() {
         QVERIFY(writeBytes(file, "old"));
         calls += "Create_File\t" + QFile::encodeName(file) + "\thttp://new\n";
     }
-    const QString log = dir.filePath(QStringLiteral("strace.log"));
     {
-        QProcess batch;
-        batch.start(strace(), {QStringLiteral("-o"), log, QStringLiteral("-e"),
-                               QStringLiteral("trace=renameat"), QStringLiteral("-e"),
-                               QStringLiteral("inject=renameat:delay_enter=") + holdFor, twkProgram,
-                               QStringLiteral("--batch")});
-        QVERIFY(batch.waitForStarted());
-        batch.write(calls);
-        batch.closeWriteChannel();
-        QVERIFY(batch.waitForBytesWritten());
-        QElapsedTimer timer;
-        timer.start();
-        while (!QString::fromLocal8Bit(readBytes(log)).contains(QStringLiteral("renameat(")) &&
-               timer.elapsed() < 20000)
-            QThread::msleep(20);
-        const pid_t writer =
-            readBytes(QStringLiteral("/proc/%1/task/%1/children").arg(batch.processId()))
-                .trimmed()
-                .split(' ')
-                .first()
-                .toInt();
-        QVERIFY(writer > 0 && ::kill(writer, SIGKILL) == 0);
-        batch.kill(); // strace would sit out the rest of its hold
-        QVERIFY(batch.waitForFinished(30000));
+        Held batch(dir.path(), QStringLiteral("renameat:delay_enter=") + holdFor,
+                   {QStringLiteral("--batch")}, QString(), {}, calls);
+        QVERIFY(batch.reached(QStringLiteral("renameat(")));
+        QVERIFY(batch.killWriter());
+        batch.finish();
     }
     const QStringList left = namesIn(dir.path(), QStringLiteral(".*.twk-??????"));
     QVERIFY2(left.size() >= 39, qPrintable(left.join(u' ')));
