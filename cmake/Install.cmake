@@ -112,7 +112,8 @@ foreach(page tarnwick regsvr twk)
   endif()
   add_custom_command(OUTPUT ${twk_page} ${twk_page}.gz
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${twk_template} -DOUTPUT=${twk_page}
-            -DVERSION=${PROJECT_VERSION} -DDATE=${TWK_MANUAL_DATE} ${twk_methods_from}
+            -DVERSION=${PROJECT_VERSION} -DDATE=${TWK_MANUAL_DATE} -DGZIP=${TWK_GZIP}
+            ${twk_methods_from}
             -P ${PROJECT_SOURCE_DIR}/docs/man/page.cmake
     DEPENDS ${twk_template} ${PROJECT_SOURCE_DIR}/docs/man/page.cmake ${twk_page_needs}
     COMMENT "Writing the manual page ${page}(1)"
@@ -147,7 +148,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TWK_BIN_DIR})
 # folder of /usr/lib, taking /usr/lib/tarnwick for a folder of the loader's. It is not: the
 # libraries there are found through their $ORIGIN run paths, so the package needs no scripts.
 # Naming a postinst and a postrm of our own keeps CPack from writing its; as these files do not
-# exist, CPack adds none at all.
+# exist, CPack adds none at all (and says so in its log, "missing file").
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postinst
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postrm)

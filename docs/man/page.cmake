@@ -1,10 +1,10 @@
 # Writes one manual page as it is installed: the template with the version and the date filled
 # in (and, given TWK, the method list twk prints for its page), then compressed with gzip -9n,
 # which leaves the name and time out of the header so that two builds give the same bytes.
-#   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 [-DTWK=bin/twk]
-#         -P page.cmake
+#   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 -DGZIP=gzip
+#         [-DTWK=bin/twk] -P page.cmake
 # Leaves OUTPUT (for the tests to read) and OUTPUT.gz.
-foreach(required TEMPLATE OUTPUT VERSION DATE)
+foreach(required TEMPLATE OUTPUT VERSION DATE GZIP)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "page.cmake needs -D${required}=...")
   endif()
@@ -31,7 +31,7 @@ foreach(placeholder IN LISTS placeholders)
 endforeach()
 string(CONFIGURE "${text}" text @ONLY)
 file(WRITE ${OUTPUT} "${text}")
-execute_process(COMMAND gzip -9n --stdout ${OUTPUT} OUTPUT_FILE ${OUTPUT}.gz
+execute_process(COMMAND ${GZIP} -9n --stdout ${OUTPUT} OUTPUT_FILE ${OUTPUT}.gz
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "gzip ${OUTPUT} failed (${status})")

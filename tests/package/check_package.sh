@@ -77,7 +77,7 @@ for page in tarnwick twk regsvr; do
   for heading in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
     grep -qx "$heading" <<<"$text" || fail "$page(1) has no $heading section"
   done
-  grep -q "^ *$page - " <<<"$text" || fail "$page(1) does not begin with its name: $text"
+  grep -Eq "^ +$page +- " <<<"$text" || fail "$page(1) does not begin with its name"
 done
 echo "manual pages: tarnwick(1), twk(1) and regsvr(1) render"
 bash "$here/twk_manual.sh" "$extract/usr/bin/twk" "$extract/usr/share/man/man1/twk.1.gz"
@@ -109,7 +109,7 @@ echo "installed: tarnwick, twk and regsvr run from PATH"
 for page in tarnwick twk regsvr; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] ||
     fail "man finds $page at $(man -w "$page" 2>&1), not the package's page"
-  MANWIDTH=80 man "$page" 2>/dev/null | grep -q "^ *$page - " || fail "man $page shows no page"
+  MANWIDTH=80 man "$page" 2>/dev/null | grep -Eq "^ +$page +- " || fail "man $page shows no page"
 done
 echo "installed: man tarnwick, man twk and man regsvr show the package's pages"
 
