@@ -82,6 +82,19 @@ void printHelp() {
                 "Exit status: 0 success, 1 a call (in a batch: any line) failed, 2 usage error.\n");
 }
 
+// The method table as man(7) paragraphs, for twk(1): the build writes the manual page's
+// method list with this, so the page and --help cannot tell different stories. Not in --help.
+void printManualMethods() {
+    const auto roff = [](const char* text) {
+        QString out = QString::fromLatin1(text).replace(QLatin1Char('\\'), QLatin1String("\\e"));
+        return out.startsWith(QLatin1Char('.')) || out.startsWith(QLatin1Char('\'')) ? "\\&" + out
+                                                                                     : out;
+    };
+    for (const MethodHelp& m : methodHelp)
+        std::printf(".TP\n\\fB%s\\fR%s\\fI%s\\fR\n%s\n", m.name, *m.args ? " " : "",
+                    qPrintable(roff(m.args)), qPrintable(roff(m.what)));
+}
+
 std::optional<LONG> parseRoot(const QString& text) {
     const QString t = text.trimmed().toUpper();
     const struct {
@@ -327,7 +340,7 @@ private:
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Mode { Help, Batch, Call, Wrong } mode = Mode::Wrong;
+    enum class Mode { Help, ManualMethods, Batch, Call, Wrong } mode = Mode::Wrong;
     QList<QByteArray> fields; // Call: the method and its arguments, as given
     QString wrong;            // Wrong: what is wrong
 };
@@ -339,6 +352,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return cl;
     }
     const QByteArray first(argv[1]);
+    if (first == "--manual-methods" && argc == 2) {
+        cl.mode = CommandLine::Mode::ManualMethods;
+        return cl;
+    }
     const bool help = first == "--help" || first == "-h";
     if (help || first == "--batch") {
         if (argc > 2) {
@@ -626,6 +643,9 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Mode::Help:
         printHelp();
+        return 0;
+    case CommandLine::Mode::ManualMethods:
+        printManualMethods();
         return 0;
     case CommandLine::Mode::Batch:
     case CommandLine::Mode::Call:

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a user would meet it: its contents, its metadata,
-# an install with apt-get, the three commands from PATH, and a removal that leaves nothing.
+# Builds the Debian package and checks it as a user and a Debian maintainer would meet it: its
+# contents, its metadata, lintian, the manual pages and the shell completion, an install with
+# apt-get, the three commands and their manual pages from PATH, and a removal that leaves
+# nothing.
 #   tests/package/check_package.sh BUILD_DIR
 # Installing needs root (or sudo); without either the install half is skipped with a message.
 set -euo pipefail
 build=${1:?usage: check_package.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$build"
 rm -f tarnwick_*.deb
 cpack -G DEB >/dev/null
@@ -21,7 +24,12 @@ for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/share/applications/org.example.Tarnwick.desktop \
             /usr/share/metainfo/org.example.Tarnwick.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.example.Tarnwick.svg \
-            /usr/share/icons/hicolor/48x48/apps/org.example.Tarnwick.png; do
+            /usr/share/icons/hicolor/48x48/apps/org.example.Tarnwick.png \
+            /usr/share/doc/tarnwick/copyright /usr/share/doc/tarnwick/changelog.gz \
+            /usr/share/man/man1/tarnwick.1.gz /usr/share/man/man1/twk.1.gz \
+            /usr/share/man/man1/regsvr.1.gz \
+            /usr/share/bash-completion/completions/tarnwick \
+            /usr/share/bash-completion/completions/twk; do
   grep -qx "$path" <<<"$contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -41,6 +49,39 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$extract/usr/share/metainfo/org.example.Tarnwick.metainfo.xml" >/dev/null
   echo "metainfo: valid"
 fi
+
+# Debian's checker says nothing at its default level: no error, no warning. It is run as an
+# unprivileged user where it can be, as lintian asks.
+if command -v lintian >/dev/null; then
+  checked=$(mktemp -d)
+  chmod 755 "$checked"
+  install -m 644 "$deb" "$checked/"
+  lintian_as=()
+  [ "$(id -u)" -ne 0 ] || lintian_as=(runuser -u nobody -- env HOME="$checked")
+  status=0
+  said=$("${lintian_as[@]}" lintian --fail-on error,warning "$checked/$deb") || status=$?
+  rm -rf "$checked"
+  [ "$status" -eq 0 ] && [ -z "$said" ] || fail "lintian reports on $deb (status $status): $said"
+  echo "lintian: nothing to report"
+else
+  echo "SKIP: lintian is not installed"
+fi
+
+# Each manual page renders without a complaint from man or groff, and says what it is about.
+for page in tarnwick twk regsvr; do
+  file=$extract/usr/share/man/man1/$page.1.gz
+  complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||
+    fail "man -l $page.1.gz failed: $complaints"
+  [ -z "$complaints" ] || fail "man -l $page.1.gz complains: $complaints"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>&1)
+  for heading in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES EXAMPLES; do
+    grep -qx "$heading" <<<"$text" || fail "$page(1) has no $heading section"
+  done
+  grep -Eq "^ +$page +- " <<<"$text" || fail "$page(1) does not begin with its name"
+done
+echo "manual pages: tarnwick(1), twk(1) and regsvr(1) render"
+bash "$here/twk_manual.sh" "$extract/usr/bin/twk" "$extract/usr/share/man/man1/twk.1.gz"
+bash "$here/completion.sh" "$extract"
 
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   echo "SKIP: installing the package needs root"
@@ -65,9 +106,17 @@ regsvr >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "regsvr without arguments exited $status, not 2 (usage)"
 rm -rf "$work"
 echo "installed: tarnwick, twk and regsvr run from PATH"
+for page in tarnwick twk regsvr; do
+  [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] ||
+    fail "man finds $page at $(man -w "$page" 2>&1), not the package's page"
+  MANWIDTH=80 man "$page" 2>/dev/null | grep -Eq "^ +$page +- " || fail "man $page shows no page"
+done
+echo "installed: man tarnwick, man twk and man regsvr show the package's pages"
 
 as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarnwick >/dev/null
-for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr /usr/lib/tarnwick; do
+for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr /usr/lib/tarnwick \
+            /usr/share/doc/tarnwick /usr/share/man/man1/twk.1.gz \
+            /usr/share/bash-completion/completions/twk; do
   [ ! -e "$path" ] || fail "$path is left after removing the package"
 done
 echo "removed: nothing left behind"

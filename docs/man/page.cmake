@@ -1,0 +1,38 @@
+# Writes one manual page as it is installed: the template with the version and the date filled
+# in (and, given TWK, the method list twk prints for its page), then compressed with gzip -9n,
+# which leaves the name and time out of the header so that two builds give the same bytes.
+#   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 -DGZIP=gzip
+#         [-DTWK=bin/twk] -P page.cmake
+# Leaves OUTPUT (for the tests to read) and OUTPUT.gz.
+foreach(required TEMPLATE OUTPUT VERSION DATE GZIP)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "page.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+set(PROJECT_VERSION ${VERSION})
+set(TWK_MANUAL_DATE ${DATE})
+if(DEFINED TWK)
+  execute_process(COMMAND ${TWK} --manual-methods
+    OUTPUT_VARIABLE TWK_METHODS OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT TWK_METHODS MATCHES "^\\.TP\n")
+    message(FATAL_ERROR "${TWK} --manual-methods failed (${status}): ${TWK_METHODS}")
+  endif()
+endif()
+
+file(READ ${TEMPLATE} text)
+string(REGEX MATCHALL "@[A-Z_]+@" placeholders "${text}")
+foreach(placeholder IN LISTS placeholders)
+  string(REPLACE "@" "" name ${placeholder})
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "${TEMPLATE}: nothing to fill in for ${placeholder}")
+  endif()
+endforeach()
+string(CONFIGURE "${text}" text @ONLY)
+file(WRITE ${OUTPUT} "${text}")
+execute_process(COMMAND ${GZIP} -9n --stdout ${OUTPUT} OUTPUT_FILE ${OUTPUT}.gz
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip ${OUTPUT} failed (${status})")
+endif()
