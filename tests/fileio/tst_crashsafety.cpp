@@ -52,7 +52,13 @@ public:
                             QStringLiteral("-e"),
                             QStringLiteral("inject=") + inject,
                             QStringLiteral("/usr/bin/env")};
-        command << env << twkProgram << twkArgs;
+        // LeakSanitizer cannot work under ptrace; the sanitized writer would end in its error.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        command << env
+                << QStringLiteral("ASAN_OPTIONS=") +
+                       (asan.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                       : asan + QStringLiteral(":detect_leaks=0"))
+                << twkProgram << twkArgs;
         if (!user.isEmpty())
             command = QStringList{QStringLiteral("-u"), user, QStringLiteral("--")} + command;
         const QString program = user.isEmpty() ? command.takeFirst() : findNobody().runuser;

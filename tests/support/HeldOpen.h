@@ -49,7 +49,14 @@ runWithOpenHeld(const QString& program, const QStringList& arguments, const QStr
     }
     const QByteArray encoded = QFile::encodeName(file);
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // LeakSanitizer cannot work under ptrace: a sanitized program would end in its fatal error,
+    // its buffered output lost, instead of with its own result.
+    QProcessEnvironment traced = environment;
+    const QString asan = traced.value(QStringLiteral("ASAN_OPTIONS"));
+    traced.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty()
+                                                      ? QStringLiteral("detect_leaks=0")
+                                                      : asan + QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(traced);
     process.setReadChannel(QProcess::StandardError);
     process.start(strace,
                   QStringList{QStringLiteral("-qq"), QStringLiteral("-e"),
