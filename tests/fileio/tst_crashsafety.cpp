@@ -2,6 +2,7 @@
 // about to link it, the writer is killed after any one system call of a rewrite in place, and a
 // batch is killed with its temporaries on disk. strace holds the writer at the chosen call
 // (`-e inject=CALL:delay_enter` or `delay_exit`), so the test acts at exactly that moment.
+#include "HeldOpen.h"
 #include "Nobody.h"
 #include "TestFiles.h"
 #include "fileio/SafeWrite.h"
@@ -52,12 +53,7 @@ public:
                             QStringLiteral("-e"),
                             QStringLiteral("inject=") + inject,
                             QStringLiteral("/usr/bin/env")};
-        // LeakSanitizer cannot work under ptrace; the sanitized writer would end in its error.
-        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-        command << env
-                << QStringLiteral("ASAN_OPTIONS=") +
-                       (asan.isEmpty() ? QStringLiteral("detect_leaks=0")
-                                       : asan + QStringLiteral(":detect_leaks=0"))
+        command << env << QStringLiteral("ASAN_OPTIONS=") + testsupport::asanOptionsUnderPtrace()
                 << twkProgram << twkArgs;
         if (!user.isEmpty())
             command = QStringList{QStringLiteral("-u"), user, QStringLiteral("--")} + command;

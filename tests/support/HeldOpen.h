@@ -17,6 +17,16 @@
 
 namespace testsupport {
 
+// ASAN_OPTIONS for a program run under ptrace (strace): LeakSanitizer cannot work there, and a
+// sanitized program would end in its fatal error, its buffered output lost, instead of with its
+// own result.
+inline QString asanOptionsUnderPtrace(
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    return asan.isEmpty() ? QStringLiteral("detect_leaks=0")
+                          : asan + QStringLiteral(":detect_leaks=0");
+}
+
 // How long the open is held back.
 inline constexpr int HeldOpenMs = 1500;
 
@@ -49,13 +59,8 @@ runWithOpenHeld(const QString& program, const QStringList& arguments, const QStr
     }
     const QByteArray encoded = QFile::encodeName(file);
     QProcess process;
-    // LeakSanitizer cannot work under ptrace: a sanitized program would end in its fatal error,
-    // its buffered output lost, instead of with its own result.
     QProcessEnvironment traced = environment;
-    const QString asan = traced.value(QStringLiteral("ASAN_OPTIONS"));
-    traced.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty()
-                                                      ? QStringLiteral("detect_leaks=0")
-                                                      : asan + QStringLiteral(":detect_leaks=0"));
+    traced.insert(QStringLiteral("ASAN_OPTIONS"), asanOptionsUnderPtrace(environment));
     process.setProcessEnvironment(traced);
     process.setReadChannel(QProcess::StandardError);
     process.start(strace,
