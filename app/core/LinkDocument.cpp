@@ -1,0 +1,33 @@
+#include "LinkDocument.h"
+
+namespace linkdoc {
+
+QString captionWithFile(const QString& fileTitle) {
+    return BareTitle + QStringLiteral(" - ") + fileTitle;
+}
+
+bool captionShowsFile(const QString& caption) {
+    return caption.size() > BareTitle.size();
+}
+
+bool wantsRealPlayerFilter(const QString& linkText) {
+    const QString markerWithoutBlank = RealAudioMarker.chopped(1);
+    return linkText.left(markerWithoutBlank.size()) == markerWithoutBlank;
+}
+
+QString filterForSave(const QString& currentFilter, const QString& linkText) {
+    return wantsRealPlayerFilter(linkText) ? RealPlayerFilter : currentFilter;
+}
+
+void LinkDocument::setCurrentFile(const QString& path, const QString& title, Caption caption) {
+    m_fileName = path;
+    m_fileTitle = title;
+    if (caption == Caption::ShowTitle)
+        m_caption = captionWithFile(title);
+}
+
+void LinkDocument::captionFollowsFile() {
+    m_caption = m_fileName.isEmpty() ? BareTitle : captionWithFile(m_fileTitle);
+}
+
+} // namespace linkdoc

@@ -1,0 +1,74 @@
+// The link document without its window: what was last read from or written to a file (OURL),
+// that file (FN, FT), the caption that follows them, and the rules around them (the RealAudio
+// marker, the file dialog's filters).
+#pragma once
+
+#include <QString>
+
+namespace linkdoc {
+
+// The caption of a document without a file.
+inline const QString BareTitle = QStringLiteral("Tarnwick");
+
+// Marks a link text as a single RealPlayer link; the stream address follows it.
+inline const QString RealAudioMarker = QStringLiteral("( RealAudio ) ");
+
+// The main window's file dialog starts with this filter.
+inline const QString StartingFilter = QStringLiteral(
+    "Internet Link ( *.url )|*.url|RealPlayer Link ( *.ram )|*.ram|All Files ( *.* )|*.*");
+// Once a RealPlayer link has been saved, this one, for as long as the window lives.
+inline const QString RealPlayerFilter =
+    QStringLiteral("RealAudio Link ( *.ram )|*.ram|Internet Link ( *.url )|*.url");
+
+// "Tarnwick - " followed by the file title.
+QString captionWithFile(const QString& fileTitle);
+
+// Whether a caption says that the document has a file: it is longer than the bare title.
+// Nothing but the length counts.
+bool captionShowsFile(const QString& caption);
+
+// Whether saving this text puts the RealPlayer filter into the dialog: the text begins with
+// the marker without its trailing blank (exact, case-sensitive).
+bool wantsRealPlayerFilter(const QString& linkText);
+
+// The filter the dialog holds after a save of `linkText` began: switched to the RealPlayer
+// filter where the text wants it, else left as it was. Never switched back.
+QString filterForSave(const QString& currentFilter, const QString& linkText);
+
+// The document's state. Its text lives in the main window's text box; this holds what that text
+// is compared with and where it goes. Every change goes through the three calls below, so the
+// caption cannot fall out of step with the file.
+class LinkDocument {
+public:
+    // What a change of file does to the caption.
+    enum class Caption {
+        ShowTitle, // "Tarnwick - " and the file title
+        Keep,      // as it was (a RealPlayer file read back keeps it)
+    };
+
+    const QString& OURL() const { return m_savedText; } // the text as last read or written
+    const QString& FN() const { return m_fileName; }    // full path of the document's file
+    const QString& FT() const { return m_fileTitle; }   // that file's name without its folder
+    const QString& caption() const { return m_caption; }
+
+    // Whether the document has a file to save to: the caption shows one (its length alone
+    // decides, so a RealPlayer file read into a fresh document still asks where to save).
+    bool hasFile() const { return captionShowsFile(m_caption); }
+
+    // The document now belongs to the file at `path`, titled `title`: Save As, Create, a save
+    // that asked for a file, and every completed reading.
+    void setCurrentFile(const QString& path, const QString& title, Caption caption);
+    // `text` now counts as saved.
+    void setSavedText(const QString& text) { m_savedText = text; }
+    // Puts the caption back in step with the file: the file's title, or the bare title when
+    // there is none (New, whatever it went on to do).
+    void captionFollowsFile();
+
+private:
+    QString m_savedText;
+    QString m_fileName;
+    QString m_fileTitle;
+    QString m_caption = BareTitle;
+};
+
+} // namespace linkdoc

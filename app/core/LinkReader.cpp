@@ -1,0 +1,230 @@
+#include "LinkReader.h"
+
+#include "LinkDocument.h"
+#include "fileio/OrdinaryFile.h"
+#include "text/Lines.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace linkfile {
+
+namespace {
+
+const QString UrlKey = QStringLiteral("URL=");
+const QString ShortcutSection = QStringLiteral("[InternetShortcut]");
+
+// Hands out a file's lines one at a time from a buffer filled in chunks: a line costs what its
+// own length costs, whatever the size of the file.
+class LineReader {
+public:
+    enum class Status { Line, End, Failed };
+
+    explicit LineReader(QFile& file) : m_file(file) {}
+
+    // Reads the next line into `line` (without its end). A last line without an end counts;
+    // an empty file has no lines. Failed: a read error, or a line or reading beyond the bounds.
+    Status next(QByteArray& line) {
+        line.clear();
+        bool started = false;
+        for (;;) {
+            if (m_pos == m_buffer.size()) {
+                const Status filled = fill();
+                if (filled != Status::Line)
+                    return filled == Status::End && started ? Status::Line : filled;
+            }
+            const qsizetype from = m_pos;
+            const twk::LineSplitter::Step step = m_splitter.step(m_buffer, m_pos);
+            if (!started && (step.taken > 0 || step.ended)) {
+                started = true;
+                m_lineStart = m_consumed + step.skipped;
+            }
+            m_consumed += m_pos - from;
+            if (line.size() + step.taken > MaxLineBytes)
+                return Status::Failed;
+            line.append(m_buffer.constData() + from + step.skipped, step.taken);
+            if (step.ended)
+                return Status::Line;
+        }
+    }
+
+    // Where the line last handed out began, in bytes from the start of the file.
+    qint64 lineStart() const { return m_lineStart; }
+
+private:
+    static constexpr qint64 ChunkBytes = 64 * 1024;
+
+    Status fill() {
+        if (m_consumed >= MaxReadBytes)
+            return Status::Failed;
+        m_buffer.resize(ChunkBytes);
+        const qint64 got = m_file.read(m_buffer.data(), ChunkBytes);
+        m_pos = 0;
+        if (got < 0) {
+            m_buffer.clear();
+            return Status::Failed;
+        }
+        m_buffer.resize(got);
+        return got == 0 ? Status::End : Status::Line;
+    }
+
+    QFile& m_file;
+    twk::LineSplitter m_splitter;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    qint64 m_lineStart = 0;
+};
+
+// Link files are in the locale's 8-bit encoding, as the writers put them out.
+QString decode(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+// The value of the "URL=" line of the "[InternetShortcut]" section, looking at the lines that
+// begin within the first SectionSearchBytes of the file; nullopt when there is none.
+std::optional<QString> sectionUrl(QFile& file) {
+    if (!file.seek(0))
+        return std::nullopt;
+    LineReader lines(file);
+    QByteArray bytes;
+    bool inSection = false;
+    bool first = true;
+    while (lines.next(bytes) == LineReader::Status::Line) {
+        if (lines.lineStart() >= SectionSearchBytes)
+            break;
+        QString line = decode(bytes);
+        // Editors that save with a byte order mark put it before the first section.
+        if (first && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        first = false;
+        if (line.startsWith(u'[')) {
+            inSection = line.trimmed() == ShortcutSection;
+            continue;
+        }
+        if (inSection && line.startsWith(UrlKey))
+            return line.mid(UrlKey.size());
+    }
+    return std::nullopt;
+}
+
+Reading readInternetShortcut(QFile& file, Reading reading) {
+    LineReader lines(file);
+    QByteArray bytes;
+    if (lines.next(bytes) != LineReader::Status::Line) // line 1, not examined
+        return reading;
+    if (lines.next(bytes) != LineReader::Status::Line)
+        return reading;
+    const QString line2 = decode(bytes);
+
+    std::optional<QString> link;
+    if (!line2.startsWith(UrlKey))
+        link = sectionUrl(file);
+    // The positional reading: whatever the first four characters of line 2 are, they go.
+    if (!link) {
+        if (line2.size() < UrlKey.size())
+            return reading;
+        link = line2.mid(UrlKey.size());
+    }
+    reading.completed = true;
+    reading.linkText = *link;
+    reading.caption = linkdoc::captionWithFile(reading.fileTitle);
+    return reading;
+}
+
+// The next line of a RealPlayer metafile that is not a comment.
+LineReader::Status nextEntry(LineReader& lines, QByteArray& bytes) {
+    for (;;) {
+        const LineReader::Status status = lines.next(bytes);
+        if (status != LineReader::Status::Line || !bytes.startsWith('#'))
+            return status;
+    }
+}
+
+Reading readRealPlayer(QFile& file, Reading reading) {
+    LineReader lines(file);
+    QByteArray bytes;
+    if (nextEntry(lines, bytes) != LineReader::Status::Line)
+        return reading;
+    std::array<QString, 6> rows;
+    rows[0] = decode(bytes);
+    std::size_t read = 1;
+    while (read < rows.size()) {
+        const LineReader::Status status = nextEntry(lines, bytes);
+        if (status == LineReader::Status::Failed)
+            return reading;
+        if (status == LineReader::Status::End)
+            break;
+        rows[read++] = decode(bytes);
+        // An empty line 2 makes the file a single link; nothing after it is read.
+        if (read == 2 && rows[1].isEmpty())
+            break;
+    }
+    reading.completed = true;
+    reading.linkText = linkdoc::RealAudioMarker + rows[0];
+    if (read >= 2 && !rows[1].isEmpty()) {
+        reading.opensPlayList = true;
+        reading.playList = rows;
+        reading.playListCaption = PlayListCaptionPrefix + reading.fileTitle;
+    }
+    return reading;
+}
+
+} // namespace
+
+Kind kindOf(const QString& path) {
+    return path.right(4) == QStringLiteral(".ram") ? Kind::RealPlayer : Kind::InternetShortcut;
+}
+
+Reading readLinkFile(const QString& path, const QString& fileTitle) {
+    Reading failed;
+    failed.kind = kindOf(path);
+    // Only ordinary files: a folder has no lines, and a pipe or a device could block or never
+    // end. Opened once, and what was opened is checked, so that nothing swapped in between a
+    // look and the open can hold the program up.
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen())
+        return failed;
+    QFile file;
+    if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle))
+        return failed;
+
+    Reading reading = failed;
+    reading.fileName = path;
+    reading.fileTitle = fileTitle;
+    reading = failed.kind == Kind::RealPlayer ? readRealPlayer(file, reading)
+                                              : readInternetShortcut(file, reading);
+    return reading.completed ? reading : failed;
+}
+
+QString whyNotRead(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral("No file was named.");
+    // Opened once and judged by what was opened, never opened after a look at the name: a
+    // pipe or a device put there meanwhile could block or never end.
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen()) {
+        if (opened.isFolder())
+            return QStringLiteral("It is a folder, not a file.");
+        // A socket cannot be opened at all (ENXIO), and is no ordinary file either.
+        if (opened.type() != 0 || opened.error() == ENXIO)
+            return QStringLiteral("It is not an ordinary file.");
+        if (opened.error() == ENOENT || opened.error() == ENOTDIR)
+            return QStringLiteral("There is no such file.");
+        return QStringLiteral("It cannot be read: %1.")
+            .arg(QString::fromLocal8Bit(std::strerror(opened.error())));
+    }
+    if (opened.size() == 0)
+        return QStringLiteral("The file is empty.");
+    if (opened.size() > linkfile::MaxReadBytes)
+        return QStringLiteral("It is too large to be a link file.");
+    if (linkfile::kindOf(path) == linkfile::Kind::RealPlayer)
+        return QStringLiteral("It holds no RealPlayer link that Tarnwick can read.");
+    return QStringLiteral("It holds no Internet link that Tarnwick can read: an Internet "
+                          "Shortcut has its link on a line that starts with \"URL=\".");
+}
+
+} // namespace linkfile

@@ -1,0 +1,74 @@
+// Reading a link file back into the link document: the one reading that File, Open and the
+// startup wizard share. Plain code with no window: it returns what the reading found, and the
+// window applies it (see applyReading in OpenLink.h).
+//
+// The reading goes by line position, as the writers lay files out:
+//   - a name whose last four characters are exactly ".ram" is a RealPlayer metafile: line 1 is
+//     the link (after the RealAudio marker); when line 2 is there and not empty the file is a
+//     play list of up to six lines. Lines whose first character is '#' are comments and do not
+//     count.
+//   - every other name is an Internet Shortcut: line 1 is skipped unseen and the link is line 2
+//     without its first four characters. Where line 2 does not begin with "URL=" (files from
+//     other programs put a property section or other keys first), the "URL=" line of the
+//     "[InternetShortcut]" section is taken instead when the first 64 KiB hold one.
+//
+// Lines end at CR LF, LF or CR and are decoded from the locale's 8-bit encoding, whole and
+// untrimmed. Only the lines needed are read, never the whole file, and within bounds: a line
+// longer than MaxLineBytes, or a reading that would go past MaxReadBytes, fails as a line that
+// cannot be read would; nothing is kept of an ignored line but its end.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+namespace linkfile {
+
+// The longest line taken as a link (a data: address of a few megabytes still fits; QLineEdit
+// grows slow long before this).
+inline constexpr qint64 MaxLineBytes = 4 * 1024 * 1024;
+// The most of a file one reading looks at: six longest lines plus room for comments.
+inline constexpr qint64 MaxReadBytes = 32 * 1024 * 1024;
+// Where an Internet Shortcut's "[InternetShortcut]" section is looked for.
+inline constexpr qint64 SectionSearchBytes = 64 * 1024;
+
+inline const QString PlayListCaptionPrefix =
+    QStringLiteral("Tarnwick - RealAudio Link ( with Playing List ) Editor - ");
+
+enum class Kind { InternetShortcut, RealPlayer };
+
+// The kind by the last four characters of the name: exactly ".ram" (case-sensitive) is a
+// RealPlayer metafile, anything else an Internet Shortcut.
+Kind kindOf(const QString& path);
+
+// What a reading found. A failed reading changes nothing of the document: every field but
+// `completed` and `kind` is left at its empty default. A completed one always sets FN and FT
+// and, by the kind, the rest.
+struct Reading {
+    bool completed = false;
+    Kind kind = Kind::InternetShortcut;
+
+    QString fileName;  // FN: the chosen full path
+    QString fileTitle; // FT: the chosen file title
+
+    // The new text of URLtxt, and OURL with it; nullopt leaves both as they were.
+    std::optional<QString> linkText;
+    // The main window's new caption; nullopt leaves it as it was (every RealPlayer file).
+    std::optional<QString> caption;
+
+    // A play list: the editor's six boxes get `playList` (a row not read is empty, not the
+    // editor's starting text), its caption becomes `playListCaption`, and it is shown.
+    bool opensPlayList = false;
+    std::array<QString, 6> playList;
+    QString playListCaption;
+};
+
+// Reads the file at `path`; `fileTitle` is the title the file dialog reported with it.
+// Never shows anything and never throws; the file is closed on every way out.
+Reading readLinkFile(const QString& path, const QString& fileTitle);
+
+// Why the file at `path` gave no link: a sentence for the user.
+QString whyNotRead(const QString& path);
+
+} // namespace linkfile

@@ -1,0 +1,35 @@
+#include "StartupFile.h"
+
+#include "LeftoverCopies.h"
+#include "LinkReader.h"
+#include "MainForm.h"
+#include "forms/FormInstance.h"
+#include "forms/Modal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace startup {
+
+bool openFileAtStart(const QString& path) {
+    MainForm* main = forms::FormInstance<MainForm>::load();
+    const QFileInfo info(path);
+    // The document keeps the full path, so a later save goes to the same file wherever the
+    // program was started from.
+    const QString fullPath = path.isEmpty() ? QString() : info.absoluteFilePath();
+    if (!fullPath.isEmpty()) {
+        const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
+        const bool opened = main->applyReading(reading);
+        leftover::tellAboutCopies(fullPath, main);
+        if (opened)
+            return true;
+    }
+    const QString shown = fullPath.isEmpty() ? path : QDir::toNativeSeparators(fullPath);
+    forms::msgBox(QStringLiteral("Tarnwick cannot open the file \"%1\".\n\n%2\n\nTarnwick starts "
+                                 "with a new link instead.")
+                      .arg(shown, linkfile::whyNotRead(path)),
+                  forms::Buttons::OK, QStringLiteral("Tarnwick"), forms::Icon::Warning, main);
+    return false;
+}
+
+} // namespace startup

@@ -1,0 +1,65 @@
+#include "StartupFlow.h"
+
+#include "MainForm.h"
+#include "Preferences.h"
+#include "StartupFile.h"
+#include "forms/FormInstance.h"
+#include "forms/Settings.h"
+#include "frmOpening.h"
+#include "frmStart.h"
+#include "frmTip.h"
+
+#include <QPointer>
+
+StartupFlow::StartupFlow(cmdline::Request request) : m_request(std::move(request)) {}
+
+StartupFlow::~StartupFlow() = default;
+
+frmStart* StartupFlow::showSplash() {
+    frmStart* splash = forms::FormInstance<frmStart>::show();
+    connect(splash, &frmStart::timeUp, this,
+            [this, splash = QPointer<frmStart>(splash)] { afterSplash(splash); });
+    return splash;
+}
+
+void StartupFlow::openStartupWizard() {
+    forms::FormInstance<frmOpening>::show();
+}
+
+void StartupFlow::afterSplash(frmStart* splash) {
+    forms::FormInstance<MainForm>::show();
+    // A file named on the command line: the user already said what to do, so neither the tip
+    // nor the wizard opens.
+    if (m_request.hasFile) {
+        if (splash)
+            splash->closeNow();
+        startup::openFileAtStart(m_request.file);
+        return;
+    }
+    const QString showTips = prefs::get(prefs::ShowTips, QStringLiteral("1"));
+    if (!forms::readsAsTrue(showTips)) {
+        const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("1"));
+        if (forms::readsAsTrue(showOpening))
+            openStartupWizard();
+        if (splash)
+            splash->closeNow();
+        return;
+    }
+    if (splash)
+        splash->closeNow();
+    showTip();
+}
+
+frmTip* StartupFlow::showTip() {
+    frmTip* tip = forms::FormInstance<frmTip>::show();
+    connect(tip, &frmTip::okPressed, this, &StartupFlow::afterTip, Qt::UniqueConnection);
+    return tip;
+}
+
+void StartupFlow::afterTip() {
+    const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("True"));
+    // Off only when the value is the number 0 ("0" and "False" are); anything else, also a
+    // value written by hand that is no truth value at all, opens the wizard.
+    if (forms::readsAsTrue(showOpening, true))
+        openStartupWizard();
+}

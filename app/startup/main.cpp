@@ -1,0 +1,115 @@
+// tarnwick: the link editor. It starts with the splash; the splash's timer opens the rest.
+// Without arguments it asks nothing of the command line; a file named on it (as a desktop's
+// "Open With" does) is opened after the splash, and --help and --version answer on the terminal.
+#include "CommandLine.h"
+#include "StartupFlow.h"
+#include "TWK_DLL.h"
+#include "component/ComRuntime.h"
+#include "display/Display.h"
+#include "forms/ProgramIcon.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString Version = QStringLiteral(TWK_VERSION);
+
+int answerOnTerminal(const cmdline::Request& request) {
+    const bool failed = request.action == cmdline::Request::Action::Error;
+    std::fputs(request.output.toLocal8Bit().constData(), failed ? stderr : stdout);
+    return failed ? 1 : 0;
+}
+
+int noDisplay(const display::Choice& screen) {
+    const QString line = QStringLiteral("tarnwick: ") + display::noDisplayMessage(screen) + u'\n';
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+// A platform plugin the probe could not judge (missing or broken) ends in Qt's abort while the
+// application object is made: the guard turns that into the same one line.
+std::unique_ptr<QApplication> makeApplication(display::ApplicationArguments& toolkit) {
+    const display::FatalPlatformGuard guard("tarnwick: ");
+    return std::make_unique<QApplication>(toolkit.argc(), toolkit.argv());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The toolkit reads its own options (-stylesheet, -style, ...) wherever they stand, so it is
+    // given only what comes before "--": after it every argument is a file name.
+    const qsizetype toolkitCount = cmdline::toolkitArgumentCount(arguments);
+
+    // --help, --version and mistakes are answered before any window, so that they work without
+    // a display. Where the toolkit's own options are given (-platform ...), the arguments are
+    // read again once the application object has taken those out; --help-all lists them, so it
+    // waits for that object too.
+    const cmdline::Request early = cmdline::parse(arguments, Version);
+    switch (early.action) {
+    case cmdline::Request::Action::Run:
+        break;
+    case cmdline::Request::Action::Help:
+        if (!early.allOptions) {
+            QCoreApplication terminal(argc, argv);
+            cmdline::showHelpAndExit();
+        }
+        break;
+    case cmdline::Request::Action::Version:
+        return answerOnTerminal(early);
+    case cmdline::Request::Action::Error:
+        if (!cmdline::mentionsToolkitOptions(arguments))
+            return answerOnTerminal(early);
+        break;
+    }
+
+    // Without a display Qt would end the program in an abort. A run says so in one line; what
+    // only reads the toolkit's options (--help-all, a mistake next to them) shows no window and
+    // reads them off screen.
+    display::Choice screen = display::choose(arguments.first(toolkitCount));
+    const bool hasDisplay = screen.found();
+    if (!hasDisplay) {
+        if (early.action == cmdline::Request::Action::Run)
+            return noDisplay(screen);
+        screen.platforms = "offscreen";
+    }
+    QByteArrayList toolkitArguments;
+    for (qsizetype i = 0; i < toolkitCount; ++i)
+        toolkitArguments << argv[i];
+    display::ApplicationArguments toolkit(toolkitArguments, screen.platforms);
+    const std::unique_ptr<QApplication> app = makeApplication(toolkit);
+    screen.probeConnection.reset();
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationVersion(Version);
+
+    const cmdline::Request request =
+        cmdline::parse(QApplication::arguments() + arguments.sliced(toolkitCount), Version);
+    switch (request.action) {
+    case cmdline::Request::Action::Run:
+        if (!hasDisplay)
+            return noDisplay(screen);
+        break;
+    case cmdline::Request::Action::Help:
+        cmdline::showHelpAndExit();
+    case cmdline::Request::Action::Version:
+    case cmdline::Request::Action::Error:
+        return answerOnTerminal(request);
+    }
+
+    // The component library beside the program serves TWK_Class without registration; it is
+    // loaded at the first component object, not now.
+    com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
+
+    StartupFlow start(request);
+    start.showSplash();
+    // The splash shows no icon; the one every later window and message box carries is
+    // converted once the splash is up, not before it.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(forms::programIcon()); });
+    return QApplication::exec();
+}

@@ -1,0 +1,417 @@
+#include "MainForm.h"
+
+#include "AboutForm.h"
+#include "ComponentObject.h"
+#include "EndProgram.h"
+#include "LeftoverCopies.h"
+#include "Preferences.h"
+#include "SaveQuestion.h"
+#include "forms/BusyPointer.h"
+#include "forms/FormInstance.h"
+#include "forms/Modal.h"
+#include "forms/Twips.h"
+#include "forms/WindowStyle.h"
+#include "frmNew.h"
+#include "frmRAList.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* addSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QString storedTruth(bool on) {
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+    buildWindow();
+    buildMenus();
+    loadForm();
+}
+
+MainForm::~MainForm() = default;
+
+MainForm* MainForm::loaded() {
+    return forms::FormInstance<MainForm>::loaded();
+}
+
+void MainForm::setMainEnabled(bool enabled) {
+    if (MainForm* main = loaded())
+        main->setEnabled(enabled);
+}
+
+void MainForm::buildWindow() {
+    setObjectName(QStringLiteral("MainForm"));
+    // A fixed single border: no minimise, no maximise, no resizing (the layout fixes the size).
+    forms::styleWindow(this, {forms::Border::FixedSingle});
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+
+    auto* client = m_client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(forms::twipsToPixelsX(5940, this), forms::twipsToPixelsY(585, this));
+    buildControls(client);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainForm::buildControls(QWidget* client) {
+    lblURL = new QLabel(QStringLiteral("URL :"), client);
+    lblURL->setTextFormat(Qt::PlainText);
+    lblURL->setObjectName(QStringLiteral("lblURL"));
+    lblURL->setFont(forms::arialFont(8.25, true));
+    lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblURL->setToolTip(QStringLiteral("Right click here to change the kind of the Link"));
+    forms::placeTwips(lblURL, 120, 120, 495, 255);
+
+    URLtxt = new QLineEdit(QStringLiteral("http://"), client);
+    URLtxt->setObjectName(QStringLiteral("URLtxt"));
+    URLtxt->setToolTip(QStringLiteral("Your Link goes here"));
+    // A link of any length: the box's default cap of 32,767 characters would cut long data:
+    // addresses when typed, pasted or read, and the next save would lose the rest.
+    URLtxt->setMaxLength(std::numeric_limits<int>::max());
+    forms::placeTwips(URLtxt, 600, 120, 5175, 285);
+    URLtxt->installEventFilter(this);
+}
+
+void MainForm::buildMenus() {
+    mnmFile = addMenu(m_menuBar, "mnmFile", QStringLiteral("&File"));
+    mnmNew = addItem(mnmFile, "mnmNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnmOpen =
+        addItem(mnmFile, "mnmOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnmSpace1 = addSeparator(mnmFile, "mnmSpace1");
+    mnmSave =
+        addItem(mnmFile, "mnmSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnmSaveAs = addItem(mnmFile, "mnmSaveAs", QStringLiteral("Save &As..."));
+    mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
+    mnmExit = addItem(mnmFile, "mnmExit", QStringLiteral("&Exit"));
+
+    mnmLink = addMenu(m_menuBar, "mnmLink", QStringLiteral("&Link"));
+    mnmCreate =
+        addItem(mnmLink, "mnmCreate", QStringLiteral("Create"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnmSpace = addSeparator(mnmLink, "mnmSpace");
+    const auto& kinds = linkkinds::table();
+    std::array<QAction*, 7> kindItems{};
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        kindItems[i] = addItem(mnmLink, kinds[i].menuName, kinds[i].menuCaption);
+    mnmHTTP = kindItems[0];
+    mnmFTP = kindItems[1];
+    mnmRA = kindItems[2];
+    mnuRAList = kindItems[3];
+    mnmTelnet = kindItems[4];
+    mnmGother = kindItems[5];
+    mnmSSL = kindItems[6];
+
+    mnuOption = addMenu(m_menuBar, "mnuOption", QStringLiteral("&Option"));
+    mnuShowTips = addItem(mnuOption, "mnuShowTips", QStringLiteral("Show &Tips at Startup"));
+    mnuStartupWizard =
+        addItem(mnuOption, "mnuStartupWizard", QStringLiteral("Show &Startup Wizard"));
+    mnuShowTips->setCheckable(true);
+    mnuStartupWizard->setCheckable(true);
+
+    // The link kind pop-up belongs to the window but never appears on the menu bar.
+    mnmKind = new QMenu(QStringLiteral("mnmKind"), this);
+    mnmKind->setObjectName(QStringLiteral("mnmKind"));
+    mnmKind->menuAction()->setVisible(false);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        mnmURLLink[i] = mnmKind->addAction(kinds[i].popupCaption);
+        mnmURLLink[i]->setObjectName(QStringLiteral("mnmURLLink(%1)").arg(i));
+    }
+    mnmKind->setDefaultAction(mnmURLLink[0]);
+
+    mnmhelp = addMenu(m_menuBar, "mnmhelp", QStringLiteral("&Help"));
+    mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
+    mnuSpace = addSeparator(mnmhelp, "mnuSpace");
+    mnmAbout = addItem(mnmhelp, "mnmAbout", QStringLiteral("&About Tarnwick"));
+    connect(mnuIndex, &QAction::triggered, this, &MainForm::showHelpIndex);
+    connect(mnmAbout, &QAction::triggered, this, [] { forms::FormInstance<AboutForm>::show(); });
+
+    connect(mnmNew, &QAction::triggered, this, &MainForm::newLink);
+    connect(mnmOpen, &QAction::triggered, this, &MainForm::open);
+    connect(mnmExit, &QAction::triggered, this, &MainForm::exitProgram);
+    connect(mnmSave, &QAction::triggered, this, &MainForm::save);
+    connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
+    connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
+    connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
+    connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        connect(kindItems[i], &QAction::triggered, this,
+                [this, kind = kinds[i].kind] { chooseKind(kind); });
+        connect(mnmURLLink[i], &QAction::triggered, this,
+                [this, index = static_cast<int>(i)] { mnmURLLink_Click(index); });
+    }
+}
+
+void MainForm::loadForm() {
+    const QString showTips = prefs::get(prefs::ShowTips, "1");
+    const QString showOpening = prefs::get(prefs::ShowOpening, "1");
+    forms::BusyPointer busy(this);
+    CDialog.filter = linkdoc::StartingFilter;
+    CDialog.initDir = com::programFolder();
+    showCaption();
+    mnuShowTips->setChecked(forms::readsAsTrue(showTips));
+    mnuStartupWizard->setChecked(forms::readsAsTrue(showOpening));
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    forms::centreOnScreen(this);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The text box claims Ctrl+C for copying; here Create's shortcut wins, and copying stays
+    // on the text box's own context menu.
+    if (watched == URLtxt && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == mnmCreate->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton)
+        return;
+    // Only the window's own background and the label: the text box keeps its edit menu, and
+    // a release that began elsewhere but ends over the text box opens nothing either.
+    const QWidget* under = childAt(event->position().toPoint());
+    if (under == m_client || under == lblURL)
+        mnmKind->popup(event->globalPosition().toPoint());
+}
+
+void MainForm::chooseKind(linkkinds::Kind kind) {
+    if (const auto prefix = linkkinds::prefixOf(kind))
+        replaceLinkText(*prefix);
+    else
+        forms::FormInstance<frmRAList>::show();
+}
+
+void MainForm::mnmURLLink_Click(int index) {
+    if (const auto kind = linkkinds::kindAt(index))
+        chooseKind(*kind);
+}
+
+void MainForm::replaceLinkText(const QString& text) {
+    // Not setText, which empties the undo history: selecting all and inserting is one step
+    // that Ctrl+Z takes back, so a kind chosen by mistake never costs the typing for good.
+    URLtxt->selectAll();
+    URLtxt->insert(text);
+    URLtxt->setFocus();
+}
+
+void MainForm::toggleShowTips(bool ticked) {
+    prefs::save(prefs::ShowTips, storedTruth(ticked));
+}
+
+void MainForm::toggleStartupWizard(bool ticked) {
+    prefs::save(prefs::ShowOpening, storedTruth(ticked));
+}
+
+void MainForm::save() {
+    switchFilter();
+    saveStep();
+}
+
+void MainForm::saveAs() {
+    switchFilter();
+    writeThroughDialog();
+}
+
+void MainForm::create() {
+    saveAs();
+}
+
+void MainForm::switchFilter() {
+    CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text());
+}
+
+void MainForm::setCurrentFile(const QString& path, const QString& title,
+                              linkdoc::LinkDocument::Caption caption) {
+    m_document.setCurrentFile(path, title, caption);
+    showCaption();
+}
+
+bool MainForm::applyReading(const linkfile::Reading& reading) {
+    return applyReading(reading, &frmRAList::showPlayList);
+}
+
+bool MainForm::applyReading(const linkfile::Reading& reading, const ShowPlayList& showPlayList) {
+    if (!reading.completed)
+        return false;
+    using Caption = linkdoc::LinkDocument::Caption;
+    setCurrentFile(reading.fileName, reading.fileTitle,
+                   reading.caption ? Caption::ShowTitle : Caption::Keep);
+    if (reading.linkText) {
+        URLtxt->setText(*reading.linkText);
+        // What the box holds now counts as saved.
+        setSavedText(URLtxt->text());
+    }
+    if (reading.opensPlayList && showPlayList)
+        showPlayList(reading.playList, reading.playListCaption);
+    return true;
+}
+
+MainForm::SaveResult MainForm::saveStep() {
+    forms::BusyPointer busy(this);
+    if (!m_document.hasFile())
+        return writeThroughDialog();
+    const QString text = URLtxt->text();
+    if (!writeLink(FN(), text))
+        return SaveResult::Failed;
+    setSavedText(text);
+    return SaveResult::Written;
+}
+
+MainForm::SaveResult MainForm::writeThroughDialog() {
+    forms::BusyPointer busy(this);
+    if (!CDialog.showSave(this))
+        return SaveResult::Cancelled;
+    const QString text = URLtxt->text();
+    if (!writeLink(CDialog.fileName, text))
+        return SaveResult::Failed;
+    setSavedText(text);
+    setCurrentFile(CDialog.fileName, CDialog.fileTitle, linkdoc::LinkDocument::Caption::ShowTitle);
+    return SaveResult::Written;
+}
+
+MainForm::Next MainForm::unsavedWorkGate(linkdoc::RealAudioExemption exemption) {
+    forms::BusyPointer busy(this);
+    if (!linkdoc::hasUnsavedWork(URLtxt->text(), OURL(), exemption))
+        return Next::GoOn;
+    switch (linkdoc::askToSave(this)) {
+    case forms::Answer::Yes: {
+        // A cancelled dialog goes on all the same; a failed write stays, so that the unsaved
+        // text is still in front of the user, who was just told why.
+        const SaveResult saved = saveStep();
+        busy.renew();
+        return saved == SaveResult::Failed ? Next::Stay : Next::GoOn;
+    }
+    case forms::Answer::No:
+        return Next::GoOn;
+    default:
+        return Next::Stay;
+    }
+}
+
+void MainForm::newLink() {
+    forms::BusyPointer busy(this);
+    const Next next = unsavedWorkGate(linkdoc::RealAudioExemption::No);
+    busy.renew();
+    if (next == Next::GoOn)
+        forms::FormInstance<frmNew>::show();
+    // The caption follows the document's file on every way out, before anything is picked.
+    m_document.captionFollowsFile();
+    showCaption();
+}
+
+void MainForm::open() {
+    forms::BusyPointer busy(this);
+    // The dialog as it stands: its current filter and folder.
+    const bool chosen = CDialog.showOpen(this);
+    busy.renew();
+    if (!chosen)
+        return;
+    // No message on any path: a reading that fails leaves the document as it was.
+    applyReading(linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle));
+    leftover::tellAboutCopies(CDialog.fileName, this);
+}
+
+void MainForm::endProgramUnlessKept() {
+    if (unsavedWorkGate(linkdoc::RealAudioExemption::Yes) == Next::GoOn)
+        program::endProgram();
+}
+
+void MainForm::exitProgram() {
+    endProgramUnlessKept();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    // Once the program ends, nothing more is asked.
+    if (program::hasEnded()) {
+        event->accept();
+        return;
+    }
+    // The window never closes alone: it stays for a Cancel or a failed write, or goes with
+    // every other window when the program ends.
+    event->ignore();
+    // While a secondary window holds it disabled it takes no input, its close box included:
+    // that window is to be answered first.
+    if (!isEnabled())
+        return;
+    endProgramUnlessKept();
+}
+
+HRESULT MainForm::ensureComponent() {
+    return component::createOnFirstUse(m_component);
+}
+
+bool MainForm::writeLink(const QString& path, const QString& text) {
+    const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
+    HRESULT hr = ensureComponent();
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + component::startFailure(hr),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    com::Bstr fileName(path);
+    com::Bstr linkText(text);
+    hr = m_component->Create_File(fileName.address(), linkText.address());
+    leftover::tellAboutCopies(path, this);
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    return true;
+}
+
+void MainForm::showHelpIndex() {
+    HRESULT hr = ensureComponent();
+    if (SUCCEEDED(hr))
+        hr = m_component->Show_Help();
+    if (FAILED(hr))
+        forms::msgBox(tr("The help could not be opened.") + QStringLiteral("\n\n") +
+                          com::describe(hr),
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
+}

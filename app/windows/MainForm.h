@@ -1,0 +1,166 @@
+// The link editor's main window: one link in a text box under the menu bar, and the link
+// document behind it.
+#pragma once
+
+#include "LinkDocument.h"
+#include "LinkKinds.h"
+#include "LinkReader.h"
+#include "TWK_DLL.h"
+#include "UnsavedWork.h"
+#include "component/ComRuntime.h"
+#include "forms/CommonDialog.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+
+class MainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The program's one main window (its default instance), or nullptr when it is not loaded.
+    static MainForm* loaded();
+
+    // The link document. Its text lives in URLtxt; what it is compared with and where it goes
+    // change only through setCurrentFile, setSavedText and applyReading, and the caption
+    // follows.
+    const QString& OURL() const { return m_document.OURL(); } // as last read or written
+    const QString& FN() const { return m_document.FN(); }     // full path of its file
+    const QString& FT() const { return m_document.FT(); }     // that file's name
+    const linkdoc::LinkDocument& document() const { return m_document; }
+
+    // The document now belongs to the file at `path`, titled `title`.
+    void setCurrentFile(const QString& path, const QString& title,
+                        linkdoc::LinkDocument::Caption caption);
+    // `text` now counts as saved (the text box is left as it is).
+    void setSavedText(const QString& text) { m_document.setSavedText(text); }
+
+    // Fills the play list editor's six boxes, shows it and sets its caption (in that order).
+    using ShowPlayList =
+        std::function<void(const std::array<QString, 6>& rows, const QString& caption)>;
+    // Puts a reading into the document (File, Open, the startup wizard, the command line): a
+    // completed one sets FN and FT, the link text with OURL, the caption where the reading gives
+    // one, and shows the play list through `showPlayList` where it found one. A failed reading
+    // changes nothing. Returns whether the reading completed.
+    bool applyReading(const linkfile::Reading& reading, const ShowPlayList& showPlayList);
+    bool applyReading(const linkfile::Reading& reading);
+
+    // Keeps its filter, folder and last choice for as long as the window lives.
+    forms::CommonDialog CDialog;
+
+    QLabel* lblURL = nullptr;
+    QLineEdit* URLtxt = nullptr;
+
+    QMenu* mnmFile = nullptr;
+    QAction* mnmNew = nullptr;
+    QAction* mnmOpen = nullptr;
+    QAction* mnmSpace1 = nullptr;
+    QAction* mnmSave = nullptr;
+    QAction* mnmSaveAs = nullptr;
+    QAction* mnmSpace3 = nullptr;
+    QAction* mnmExit = nullptr;
+
+    QMenu* mnmLink = nullptr;
+    QAction* mnmCreate = nullptr;
+    QAction* mnmSpace = nullptr;
+    QAction* mnmHTTP = nullptr;
+    QAction* mnmFTP = nullptr;
+    QAction* mnmRA = nullptr;
+    QAction* mnuRAList = nullptr;
+    QAction* mnmTelnet = nullptr;
+    QAction* mnmGother = nullptr;
+    QAction* mnmSSL = nullptr;
+
+    QMenu* mnuOption = nullptr;
+    QAction* mnuShowTips = nullptr;
+    QAction* mnuStartupWizard = nullptr;
+
+    // The link kind pop-up: never on the menu bar.
+    QMenu* mnmKind = nullptr;
+    std::array<QAction*, 7> mnmURLLink{};
+
+    QMenu* mnmhelp = nullptr;
+    QAction* mnuIndex = nullptr;
+    QAction* mnuSpace = nullptr;
+    QAction* mnmAbout = nullptr;
+
+    QMenuBar* menuBar() const { return m_menuBar; }
+
+    // How a save step ended.
+    enum class SaveResult {
+        Written,   // the document was written and now counts as saved
+        Cancelled, // the save dialog was cancelled: nothing written
+        Failed,    // the write failed and the user was told: nothing of the document changed
+    };
+
+    // Writes the document to FN when the caption shows a file, else to a file chosen in the
+    // save dialog. A cancel or a failed write changes nothing of the document.
+    SaveResult saveStep();
+
+    // Replaces the whole link text (a kind's prefix), as one step the text box can undo.
+    void replaceLinkText(const QString& text);
+
+private slots:
+    void newLink();
+    void open();
+    void exitProgram();
+    void save();
+    void saveAs();
+    void create();
+    void toggleShowTips(bool ticked);
+    void toggleStartupWizard(bool ticked);
+    void chooseKind(linkkinds::Kind kind);
+    void mnmURLLink_Click(int index);
+
+protected:
+    // Closing the window ends the program, after asking about unsaved work.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right-button release over the background or the label opens the kind pop-up.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Only the secondary-window base disables and enables the main window: each secondary
+    // window when it loads and when it unloads. Plain settings with no count, so the last one
+    // decides.
+    friend class SecondaryWindow;
+    static void setMainEnabled(bool enabled);
+
+    void buildWindow();
+    void buildControls(QWidget* client);
+    void buildMenus();
+    void loadForm();
+
+    // What the caller of the unsaved-work gate does next.
+    enum class Next { GoOn, Stay };
+    // The one gate before the link being edited is left (New, Exit, the close box): asks about
+    // unsaved work, saves on Yes. Stay on Cancel and on a failed write, so that nothing typed is
+    // lost; a cancelled save dialog goes on. New passes RealAudioExemption::No, the program's
+    // end Yes.
+    Next unsavedWorkGate(linkdoc::RealAudioExemption exemption);
+    void endProgramUnlessKept();
+
+    void switchFilter();
+    SaveResult writeThroughDialog();
+    bool writeLink(const QString& path, const QString& text);
+    HRESULT ensureComponent();
+    void showHelpIndex();
+
+    void showCaption() { setWindowTitle(m_document.caption()); }
+
+    linkdoc::LinkDocument m_document;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_client = nullptr;
+    com::Ptr<_TWK_Class> m_component;
+    bool m_centred = false;
+};

@@ -1,0 +1,15 @@
+#include "SaveQuestion.h"
+
+#include "LinkDocument.h"
+
+namespace linkdoc {
+
+forms::Answer askToSave(QWidget* parent) {
+    const forms::Answer answer = forms::msgBox(SavePromptText, forms::Buttons::YesNoCancel,
+                                               BareTitle, forms::Icon::None, parent);
+    // Anything but Yes or No is a Cancel.
+    return answer == forms::Answer::Yes || answer == forms::Answer::No ? answer
+                                                                       : forms::Answer::Cancel;
+}
+
+} // namespace linkdoc

@@ -1,0 +1,19 @@
+// The question New, Exit and the close box ask about unsaved work.
+#pragma once
+
+#include "forms/Modal.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace linkdoc {
+
+inline const QString SavePromptText =
+    QStringLiteral("Your Internet Shortcut haven't been saved. Do you want to save it now ?");
+
+// Asks SavePromptText under the title "Tarnwick" with Yes, No and Cancel (Yes the default, no
+// icon). Escape or closing the box answers Cancel.
+forms::Answer askToSave(QWidget* parent);
+
+} // namespace linkdoc

@@ -1,0 +1,124 @@
+// The link document without its window: the caption follows the file through the document's
+// three changes, and whether it has a file goes by the caption alone.
+#include "LinkDocument.h"
+#include "LinkReader.h"
+#include "UnsavedWork.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using linkdoc::LinkDocument;
+using Caption = LinkDocument::Caption;
+
+class tst_LinkDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsBare();
+    void changes_data();
+    void changes();
+    void readingsShowWhatTheReaderFound();
+    void noDisplayNeeded();
+};
+
+void tst_LinkDocument::startsBare() {
+    const LinkDocument document;
+    QCOMPARE(document.caption(), QString("Tarnwick"));
+    QVERIFY(!document.hasFile());
+    QVERIFY(document.OURL().isEmpty() && document.FN().isEmpty() && document.FT().isEmpty());
+}
+
+// Each row is a few steps from a fresh document; the last columns are what it then holds.
+// Steps: "file PATH TITLE" (caption shows the title), "keep PATH TITLE" (caption kept),
+// "saved TEXT", "follow" (New: caption back in step with the file).
+void tst_LinkDocument::changes_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("ourl");
+    QTest::addColumn<QString>("fn");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("hasFile");
+
+    QTest::newRow("save as") << QStringList{"saved http://a/", "file /d/a.url a.url"} << "http://a/"
+                             << "/d/a.url"
+                             << "Tarnwick - a.url" << true;
+    QTest::newRow("save to the same file keeps the caption")
+        << QStringList{"file /d/a.url a.url", "saved http://b/"} << "http://b/"
+        << "/d/a.url"
+        << "Tarnwick - a.url" << true;
+    QTest::newRow("RealPlayer file read into a fresh document")
+        << QStringList{"keep /d/s.ram s.ram", "saved ( RealAudio ) http://s/"}
+        << "( RealAudio ) http://s/"
+        << "/d/s.ram"
+        << "Tarnwick" << false;
+    QTest::newRow("RealPlayer file read over a shortcut keeps its caption")
+        << QStringList{"file /d/a.url a.url", "keep /d/s.ram s.ram"} << ""
+        << "/d/s.ram"
+        << "Tarnwick - a.url" << true;
+    QTest::newRow("New after a RealPlayer file shows that file")
+        << QStringList{"keep /d/s.ram s.ram", "follow"} << ""
+        << "/d/s.ram"
+        << "Tarnwick - s.ram" << true;
+    QTest::newRow("New without a file") << QStringList{"follow"} << ""
+                                        << ""
+                                        << "Tarnwick" << false;
+    QTest::newRow("an empty title still counts as a file") << QStringList{"file /d/ \"\""} << ""
+                                                           << "/d/"
+                                                           << "Tarnwick - " << true;
+}
+
+void tst_LinkDocument::changes() {
+    QFETCH(QStringList, steps);
+    LinkDocument document;
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        const QString what = words.at(0);
+        const auto word = [&](int i) {
+            const QString w = words.value(i);
+            return w == QString("\"\"") ? QString() : w;
+        };
+        if (what == "file" || what == "keep")
+            document.setCurrentFile(word(1), word(2),
+                                    what == "file" ? Caption::ShowTitle : Caption::Keep);
+        else if (what == "saved")
+            document.setSavedText(step.mid(what.size() + 1));
+        else if (what == "follow")
+            document.captionFollowsFile();
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+    QTEST(document.OURL(), "ourl");
+    QTEST(document.FN(), "fn");
+    QTEST(document.caption(), "caption");
+    QTEST(document.hasFile(), "hasFile");
+}
+
+// What a reading reports is what the document then shows: the caption a reading gives is the
+// one the document's own rule makes from the title.
+void tst_LinkDocument::readingsShowWhatTheReaderFound() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString& name : {QString("a.url"), QString("s.ram")}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.endsWith(".ram") ? "http://s/\r\n"
+                                         : "[InternetShortcut]\r\nURL=http://a/\r\n");
+        file.close();
+        const linkfile::Reading reading = linkfile::readLinkFile(file.fileName(), name);
+        QVERIFY(reading.completed);
+        LinkDocument document;
+        document.setCurrentFile(reading.fileName, reading.fileTitle,
+                                reading.caption ? Caption::ShowTitle : Caption::Keep);
+        QCOMPARE(document.caption(), reading.caption.value_or(linkdoc::BareTitle));
+    }
+}
+
+void tst_LinkDocument::noDisplayNeeded() {
+    // The suite runs with no platform and no display named: the core needs neither.
+    QVERIFY(qEnvironmentVariableIsEmpty("DISPLAY"));
+    QVERIFY(qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    QVERIFY(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"));
+}
+
+QTEST_GUILESS_MAIN(tst_LinkDocument)
+#include "tst_linkdocument.moc"
