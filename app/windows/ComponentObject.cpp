@@ -1,5 +1,9 @@
 #include "ComponentObject.h"
 
+#include "LeftoverCopies.h"
+#include "LinkDocument.h"
+#include "forms/Modal.h"
+
 #include <QCoreApplication>
 
 namespace component {
@@ -19,6 +23,24 @@ QString startFailure(HRESULT hr) {
                                        "The component that writes link files (%1) could not be "
                                        "started: %2")
         .arg(QLatin1String(TWK_DLL_FILE_NAME), com::describe(hr));
+}
+
+bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QString& failed,
+               QWidget* window, const std::function<HRESULT(_TWK_Class&)>& write) {
+    HRESULT hr = createOnFirstUse(object);
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + startFailure(hr), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, window);
+        return false;
+    }
+    hr = write(*object);
+    leftover::tellAboutCopies(path, window);
+    if (FAILED(hr)) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, window);
+        return false;
+    }
+    return true;
 }
 
 } // namespace component

@@ -6,6 +6,9 @@
 #include "component/ComRuntime.h"
 
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace component {
 
@@ -14,5 +17,11 @@ HRESULT createOnFirstUse(com::Ptr<_TWK_Class>& object);
 
 // Why a write could not even start: the library that writes link files cannot be created.
 QString startFailure(HRESULT hr);
+
+// A write of `path` through a window's component object, created at the first write: `write`
+// makes the call. The user hears of the file's leftover copies, and when nothing was written,
+// why: `failed` and the reason, in a "Tarnwick" message over `window`. Whether it was written.
+bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QString& failed,
+               QWidget* window, const std::function<HRESULT(_TWK_Class&)>& write);
 
 } // namespace component

@@ -382,32 +382,18 @@ void MainForm::closeEvent(QCloseEvent* event) {
     endProgramUnlessKept();
 }
 
-HRESULT MainForm::ensureComponent() {
-    return component::createOnFirstUse(m_component);
-}
-
 bool MainForm::writeLink(const QString& path, const QString& text) {
-    const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
-    HRESULT hr = ensureComponent();
-    if (FAILED(hr)) {
-        forms::msgBox(failed + QStringLiteral("\n\n") + component::startFailure(hr),
-                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
-        return false;
-    }
-    com::Bstr fileName(path);
-    com::Bstr linkText(text);
-    hr = m_component->Create_File(fileName.address(), linkText.address());
-    leftover::tellAboutCopies(path, this);
-    if (FAILED(hr)) {
-        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
-                      linkdoc::BareTitle, forms::Icon::Critical, this);
-        return false;
-    }
-    return true;
+    return component::writeFile(
+        m_component, path, tr("The link could not be saved to \"%1\".").arg(path), this,
+        [&](_TWK_Class& writer) {
+            com::Bstr fileName(path);
+            com::Bstr linkText(text);
+            return writer.Create_File(fileName.address(), linkText.address());
+        });
 }
 
 void MainForm::showHelpIndex() {
-    HRESULT hr = ensureComponent();
+    HRESULT hr = component::createOnFirstUse(m_component);
     if (SUCCEEDED(hr))
         hr = m_component->Show_Help();
     if (FAILED(hr))

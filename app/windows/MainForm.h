@@ -153,7 +153,6 @@ private:
     void switchFilter();
     SaveResult writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
-    HRESULT ensureComponent();
     void showHelpIndex();
 
     void showCaption() { setWindowTitle(m_document.caption()); }

@@ -1,7 +1,6 @@
 #include "frmRAList.h"
 
 #include "ComponentObject.h"
-#include "LeftoverCopies.h"
 #include "LinkDocument.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -160,26 +159,17 @@ void frmRAList::cmdClose_Click() {
 
 bool frmRAList::writePlayList(const QString& path) {
     forms::BusyPointer busy(this);
-    const QString failed = tr("The play list could not be saved to \"%1\".").arg(path);
-    HRESULT hr = component::createOnFirstUse(m_component);
-    if (FAILED(hr)) {
-        forms::msgBox(failed + QStringLiteral("\n\n") + component::startFailure(hr),
-                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
-        return false;
-    }
-    com::Bstr fileName(path);
-    // Every row as it stands, an untouched "http://" and an empty row included.
-    com::Bstr url1(txtRA[0]->text()), url2(txtRA[1]->text()), url3(txtRA[2]->text()),
-        url4(txtRA[3]->text()), url5(txtRA[4]->text()), url6(txtRA[5]->text());
-    hr = m_component->Create_RAList(fileName.address(), url1.address(), url2.address(),
-                                    url3.address(), url4.address(), url5.address(), url6.address());
-    leftover::tellAboutCopies(path, this);
-    if (FAILED(hr)) {
-        forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
-                      linkdoc::BareTitle, forms::Icon::Critical, this);
-        return false;
-    }
-    return true;
+    return component::writeFile(
+        m_component, path, tr("The play list could not be saved to \"%1\".").arg(path), this,
+        [&](_TWK_Class& writer) {
+            com::Bstr fileName(path);
+            // Every row as it stands, an untouched "http://" and an empty row included.
+            com::Bstr url1(txtRA[0]->text()), url2(txtRA[1]->text()), url3(txtRA[2]->text()),
+                url4(txtRA[3]->text()), url5(txtRA[4]->text()), url6(txtRA[5]->text());
+            return writer.Create_RAList(fileName.address(), url1.address(), url2.address(),
+                                        url3.address(), url4.address(), url5.address(),
+                                        url6.address());
+        });
 }
 
 void frmRAList::showPlayList(const std::array<QString, Rows>& rows, const QString& caption) {
