@@ -78,8 +78,7 @@ constexpr std::basic_string_view<Char> view(const std::array<Char, N>& text) {
 inline constexpr char TWK_RealAudioMarker[] = "( RealAudio ) ";
 inline constexpr auto TWK_RealAudioHttpPrefix =
     twk::contract::joined(TWK_RealAudioMarker, "http://");
-// The same texts as views, in 8-bit (ASCII) and in UTF-16 (a QStringView takes the latter).
-inline constexpr std::string_view TWK_RealAudioMarkerView{TWK_RealAudioMarker};
+// The same texts in UTF-16, for text held that way (a QStringView takes the views).
 inline constexpr auto TWK_RealAudioMarkerUtf16 = twk::contract::widened(TWK_RealAudioMarker);
 inline constexpr std::u16string_view TWK_RealAudioMarkerText =
     twk::contract::view(TWK_RealAudioMarkerUtf16);
@@ -122,7 +121,7 @@ protected:
 enum class TWK_Kind : unsigned char {
     Text,    // BSTR*, read by the method
     TextOut, // BSTR*, written by the method (a caller passes it to get a text back)
-    Number,  // LONG*
+    Number,  // LONG* (a registry root, where a method takes one)
     Truth,   // VARIANT_BOOL*, the method's result (last)
 };
 
@@ -260,6 +259,32 @@ inline constexpr std::array TWK_Methods{
         "HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE (or HKCR, HKCU, HKLM) or a "
         "number"),
 };
+
+namespace twk::contract {
+
+// Names are matched without regard to case (ASCII: the names are).
+constexpr bool sameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace twk::contract
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < TWK_Methods.size(); ++i)
+            for (std::size_t j = i + 1; j < TWK_Methods.size(); ++j)
+                if (TWK_Methods[i].id == TWK_Methods[j].id ||
+                    twk::contract::sameName(TWK_Methods[i].name, TWK_Methods[j].name))
+                    return false;
+        return true;
+    }(),
+    "every method has a name and a member identifier of its own");
 
 // The row of a member identifier, or none.
 constexpr const TWK_Method* TWK_findMethod(DISPID id) {
