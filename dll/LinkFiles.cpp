@@ -44,8 +44,8 @@ FoundFlaw flawInText(QStringView text) {
 
 QByteArray linkFileBytes(QStringView urlText) {
     QString text;
-    if (urlText.startsWith(realAudioHttpPrefix, Qt::CaseSensitive)) {
-        const QStringView link = urlText.mid(realAudioMarkerLength);
+    if (urlText.startsWith(QStringView(TWK_RealAudioHttpPrefixText), Qt::CaseSensitive)) {
+        const QStringView link = urlText.mid(qsizetype(TWK_RealAudioMarkerText.size()));
         text.reserve(link.size() + lineEnd.size());
         text.append(link).append(lineEnd);
     } else {

@@ -3,6 +3,8 @@
 // the last included, ends in CR LF; texts go out exactly as given.
 #pragma once
 
+#include "TWK_DLL.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,9 @@
 
 namespace twk::links {
 
-// A link text that begins with this is a single RealPlayer link to a web stream; the metafile
-// holds the text without the marker's 14 characters.
-inline constexpr QStringView realAudioHttpPrefix = u"( RealAudio ) http://";
-inline constexpr qsizetype realAudioMarkerLength = 14; // "( RealAudio ) "
-
-// What Create_File writes for a link text: a one-line metafile for a RealPlayer web stream
-// (the exact, case-sensitive prefix above), else an Internet Shortcut file.
+// What Create_File writes for a link text: a one-line metafile, the text without its RealAudio
+// marker, for a RealPlayer web stream (a text that begins with the marker and "http://", exactly
+// and case-sensitively), else an Internet Shortcut file.
 QByteArray linkFileBytes(QStringView urlText);
 
 // What in a file name or a link text cannot reach the disk exactly as given. Names and files are

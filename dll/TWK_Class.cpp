@@ -11,40 +11,11 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <span>
+#include <string_view>
 
 namespace twk {
 namespace {
-
-// How Invoke passes each argument on to the method table.
-enum class Arg { Text, Number, TextOut };
-
-struct Method {
-    QStringView name;
-    DISPID id;
-    std::vector<Arg> args;
-};
-
-const std::array<Method, 6>& methods() {
-    static const std::array<Method, 6> table{{
-        {u"Main", DISPID_TWK_Main, {}},
-        {u"Show_Help", DISPID_TWK_Show_Help, {}},
-        {u"Create_File", DISPID_TWK_Create_File, {Arg::Text, Arg::Text}},
-        {u"Create_RAList",
-         DISPID_TWK_Create_RAList,
-         {Arg::Text, Arg::Text, Arg::Text, Arg::Text, Arg::Text, Arg::Text, Arg::Text}},
-        {u"StartSysInfo", DISPID_TWK_StartSysInfo, {}},
-        {u"GetKeyValue", DISPID_TWK_GetKeyValue, {Arg::Number, Arg::Text, Arg::Text, Arg::TextOut}},
-    }};
-    return table;
-}
-
-const Method* findMethod(DISPID id) {
-    for (const Method& m : methods())
-        if (m.id == id)
-            return &m;
-    return nullptr;
-}
 
 QString text(const BSTR* value) {
     return value ? com::fromBstr(*value) : QString();
@@ -53,11 +24,6 @@ QString text(const BSTR* value) {
 HRESULT writeFile(const BSTR* fileName, const QByteArray& bytes) {
     return HRESULT_FROM_ERRNO(writeFileSafely(text(fileName), bytes));
 }
-
-// The writers' arguments by name, in order: a refusal names the one it is about.
-constexpr std::array<const char*, 2> createFileArguments{"FileName", "URLtxt"};
-constexpr std::array<const char*, 7> createRAListArguments{"FileName", "URL1", "URL2", "URL3",
-                                                           "URL4",     "URL5", "URL6"};
 
 // An argument of a writer that cannot be written exactly: the call is refused (E_INVALIDARG)
 // before any file is touched, rather than writing another name or extra lines and reporting
@@ -73,14 +39,18 @@ QStringView view(const BSTR* value) {
     return value && *value ? QStringView(*value, SysStringLen(*value)) : QStringView();
 }
 
-// The first argument that cannot be written exactly, the file name first, or none.
-template <std::size_t N>
-Refusal refusalOf(const std::array<const char*, N>& names, const std::array<BSTR*, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) {
-        const QStringView value = view(values[i]);
+constexpr const TWK_Method& row(DISPID id) {
+    return *TWK_findMethod(id);
+}
+
+// The first argument of a writer that cannot be written exactly, the file name (its first
+// argument) first, or none. `arguments` are all the writer's, texts, in the order of its row.
+Refusal refusalOf(const TWK_Method& writer, std::span<BSTR* const> arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const QStringView value = view(arguments[i]);
         if (const links::FoundFlaw flaw =
                 i == 0 ? links::flawInName(value) : links::flawInText(value))
-            return {names[i], flaw};
+            return {writer.parameters()[i].name, flaw};
     }
     return {};
 }
@@ -116,44 +86,46 @@ QString describe(const Refusal& refusal) {
         .arg(why);
 }
 
-// The arguments of one call by name, unpacked from their variants. Strings passed by value
-// are borrowed, except a by-value out argument, which gets a copy of its own to write to.
+// The arguments of one call by name, unpacked from their variants into what the method takes:
+// one pointer a parameter, in the order of its row. Strings passed by value are borrowed,
+// except a by-value out text, which gets a copy of its own to write to; numbers passed by value
+// are held here.
 class Arguments {
 public:
-    explicit Arguments(std::size_t count) { m_byValue.reserve(count); } // keeps pointers stable
+    Arguments() = default;
     ~Arguments() {
-        for (const ByValue& v : m_byValue)
-            if (v.owned)
-                SysFreeString(v.text);
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (m_owned[i])
+                SysFreeString(m_texts[i]);
     }
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
 
-    // Returns S_OK or DISP_E_TYPEMISMATCH.
-    HRESULT add(Arg kind, VARIANT* v) {
+    // The next argument. Returns S_OK or DISP_E_TYPEMISMATCH.
+    HRESULT add(TWK_Kind kind, VARIANT* v) {
         v = throughReferences(v);
         if (!v)
             return DISP_E_TYPEMISMATCH;
-        if (kind == Arg::Number)
-            return addNumber(*v);
-        if (v->vt == (VT_BSTR | VT_BYREF)) {
-            if (!v->pbstrVal)
-                return DISP_E_TYPEMISMATCH;
-            m_texts.push_back(v->pbstrVal);
-            return S_OK;
-        }
+        const std::size_t i = m_count;
+        if (kind == TWK_Kind::Number)
+            return take(number(*v, m_numbers[i]));
+        if (v->vt == (VT_BSTR | VT_BYREF))
+            return take(v->pbstrVal);
         if (v->vt != VT_BSTR)
             return DISP_E_TYPEMISMATCH;
-        const bool copy = kind == Arg::TextOut;
-        BSTR value = copy ? SysAllocStringLen(v->bstrVal, SysStringLen(v->bstrVal)) : v->bstrVal;
-        m_byValue.push_back({value, copy});
-        m_texts.push_back(&m_byValue.back().text);
-        return S_OK;
+        m_owned[i] = kind == TWK_Kind::TextOut;
+        m_texts[i] =
+            m_owned[i] ? SysAllocStringLen(v->bstrVal, SysStringLen(v->bstrVal)) : v->bstrVal;
+        return take(&m_texts[i]);
     }
 
-    // The i-th string argument (numbers are not counted).
-    BSTR* text(std::size_t i) { return m_texts.at(i); }
-    LONG* number() { return m_numberRef ? m_numberRef : &m_number; }
+    // Where the method puts its truth value, after the arguments.
+    void addResult(VARIANT_BOOL* result) { m_pointers[m_count++] = result; }
+
+    void* const* pointers() const { return m_pointers.data(); }
+    std::size_t size() const { return m_count; }
+    // The i-th parameter, a text.
+    BSTR* text(std::size_t i) const { return static_cast<BSTR*>(m_pointers.at(i)); }
 
 private:
     // A caller may pass a variant that refers to another variant (a script's argument handed on
@@ -170,60 +142,69 @@ private:
         return v;
     }
 
-    struct ByValue {
-        BSTR text;
-        bool owned;
-    };
-
-    HRESULT addNumber(const VARIANT& v) {
+    // The number a variant holds, by reference where it can be, else copied to `held`.
+    static LONG* number(const VARIANT& v, LONG& held) {
         switch (v.vt) {
         case VT_I4:
-            m_number = v.lVal;
-            return S_OK;
+            held = v.lVal;
+            return &held;
         case VT_I2:
-            m_number = v.iVal;
-            return S_OK;
+            held = v.iVal;
+            return &held;
         case VT_I4 | VT_BYREF:
-            m_numberRef = v.plVal;
-            return v.plVal ? S_OK : DISP_E_TYPEMISMATCH;
+            return v.plVal;
         case VT_I2 | VT_BYREF:
             if (!v.piVal)
-                return DISP_E_TYPEMISMATCH;
-            m_number = *v.piVal;
-            return S_OK;
+                return nullptr;
+            held = *v.piVal;
+            return &held;
         default:
-            return DISP_E_TYPEMISMATCH;
+            return nullptr;
         }
     }
 
-    std::vector<BSTR*> m_texts;
-    std::vector<ByValue> m_byValue;
-    LONG m_number = 0;
-    LONG* m_numberRef = nullptr;
+    HRESULT take(void* pointer) {
+        if (!pointer)
+            return DISP_E_TYPEMISMATCH;
+        m_pointers[m_count++] = pointer;
+        return S_OK;
+    }
+
+    std::array<void*, TWK_MaxParameters> m_pointers{};
+    std::array<BSTR, TWK_MaxParameters> m_texts{};
+    std::array<bool, TWK_MaxParameters> m_owned{};
+    std::array<LONG, TWK_MaxParameters> m_numbers{};
+    std::size_t m_count = 0;
 };
 
-QString cannotWrite(Arguments& args, HRESULT hr) {
-    return QStringLiteral("Cannot write the file \"%1\": %2")
-        .arg(text(args.text(0)), com::describe(hr));
+// The text argument of `method` called `name`, as its row names it.
+QString argument(const TWK_Method& method, const Arguments& args, std::string_view name) {
+    const std::span<const TWK_Parameter> parameters = method.parameters();
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name)
+            return text(args.text(i));
+    return {};
 }
 
-QString failureDescription(DISPID id, Arguments& args, HRESULT hr) {
-    switch (id) {
-    case DISPID_TWK_Create_File:
-        if (const Refusal r = refusalOf(createFileArguments, {args.text(0), args.text(1)}))
+// What a failed call by name says. A writer's failure names the argument it refused, or the
+// file it could not write (its first argument); the other methods say more than their result
+// code only where the code alone would mislead.
+QString failureDescription(const TWK_Method& method, const Arguments& args, HRESULT hr) {
+    if (method.effect == TWK_Effect::WritesFile) {
+        std::array<BSTR*, TWK_MaxParameters> texts{};
+        for (std::size_t i = 0; i < args.size(); ++i)
+            texts[i] = args.text(i);
+        if (const Refusal r = refusalOf(method, std::span(texts.data(), args.size())))
             return describe(r);
-        return cannotWrite(args, hr);
-    case DISPID_TWK_Create_RAList:
-        if (const Refusal r = refusalOf(createRAListArguments,
-                                        {args.text(0), args.text(1), args.text(2), args.text(3),
-                                         args.text(4), args.text(5), args.text(6)}))
-            return describe(r);
-        return cannotWrite(args, hr);
+        return QStringLiteral("Cannot write the file \"%1\": %2")
+            .arg(text(args.text(0)), com::describe(hr));
+    }
+    switch (method.id) {
     case DISPID_TWK_GetKeyValue:
         if (hr == E_INVALIDARG)
             return QStringLiteral("Invalid procedure call or argument: the registry value \"%1\" "
                                   "holds no data")
-                .arg(text(args.text(1)));
+                .arg(argument(method, args, "SubKeyRef"));
         break;
     case DISPID_TWK_StartSysInfo:
         return QStringLiteral("%1 (no message box can be shown in this program)")
@@ -310,8 +291,8 @@ HRESULT TWK_Class::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID,
     if (!names[0])
         return DISP_E_UNKNOWNNAME;
     const QString wanted = QString::fromUtf16(names[0]);
-    for (const Method& m : methods()) {
-        if (wanted.compare(m.name, Qt::CaseInsensitive) == 0) {
+    for (const TWK_Method& m : TWK_Methods) {
+        if (wanted.compare(QLatin1StringView(m.name), Qt::CaseInsensitive) == 0) {
             ids[0] = m.id;
             // Arguments go by position only; names of arguments are not known.
             return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
@@ -337,62 +318,41 @@ HRESULT TWK_Class::invoke(DISPID member, REFIID riid, LCID, WORD flags, DISPPARA
                           VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
-    const Method* method = findMethod(member);
+    const TWK_Method* method = TWK_findMethod(member);
     if (!method || !(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)))
         return DISP_E_MEMBERNOTFOUND;
     const UINT given = params ? params->cArgs : 0;
     if (params && params->cNamedArgs != 0)
         return DISP_E_NONAMEDARGS;
-    if (given != method->args.size())
+    if (given != method->argumentCount())
         return DISP_E_BADPARAMCOUNT;
     if (given > 0 && !params->rgvarg)
         return E_INVALIDARG;
 
-    Arguments args(given);
+    Arguments args;
     for (UINT i = 0; i < given; ++i) {
         // Arguments come last first.
         const UINT slot = given - 1 - i;
-        if (FAILED(args.add(method->args[i], &params->rgvarg[slot]))) {
+        if (FAILED(args.add(method->parameters()[i].kind, &params->rgvarg[slot]))) {
             if (argErr)
                 *argErr = slot;
             return DISP_E_TYPEMISMATCH;
         }
     }
+    VARIANT_BOOL truth = VARIANT_FALSE;
+    if (method->returnsTruth())
+        args.addResult(&truth);
 
-    HRESULT hr = S_OK;
-    VARIANT_BOOL found = VARIANT_FALSE;
-    switch (member) {
-    case DISPID_TWK_Main:
-        hr = Main();
-        break;
-    case DISPID_TWK_Show_Help:
-        hr = Show_Help();
-        break;
-    case DISPID_TWK_Create_File:
-        hr = Create_File(args.text(0), args.text(1));
-        break;
-    case DISPID_TWK_Create_RAList:
-        hr = Create_RAList(args.text(0), args.text(1), args.text(2), args.text(3), args.text(4),
-                           args.text(5), args.text(6));
-        break;
-    case DISPID_TWK_StartSysInfo:
-        hr = StartSysInfo();
-        break;
-    case DISPID_TWK_GetKeyValue:
-        hr = GetKeyValue(args.number(), args.text(0), args.text(1), args.text(2), &found);
-        break;
-    default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
+    const HRESULT hr = method->call(*this, args.pointers());
     if (FAILED(hr)) {
-        fillException(excepInfo, hr, failureDescription(member, args, hr));
+        fillException(excepInfo, hr, failureDescription(*method, args, hr));
         return DISP_E_EXCEPTION;
     }
     if (result) {
         VariantInit(result);
-        if (member == DISPID_TWK_GetKeyValue) {
+        if (method->returnsTruth()) {
             result->vt = VT_BOOL;
-            result->boolVal = found;
+            result->boolVal = truth;
         }
     }
     return S_OK;
@@ -410,7 +370,7 @@ HRESULT TWK_Class::Create_File(BSTR* FileName, BSTR* URLtxt) {
     if (!FileName || !URLtxt)
         return E_POINTER;
     // Refused quietly, as a file that cannot be written is: the caller reports it.
-    if (refusalOf(createFileArguments, {FileName, URLtxt}))
+    if (refusalOf(row(DISPID_TWK_Create_File), std::array{FileName, URLtxt}))
         return E_INVALIDARG;
     return writeFile(FileName, links::linkFileBytes(text(URLtxt)));
 }
@@ -419,7 +379,8 @@ HRESULT TWK_Class::Create_RAList(BSTR* FileName, BSTR* URL1, BSTR* URL2, BSTR* U
                                  BSTR* URL5, BSTR* URL6) {
     if (!FileName || !URL1 || !URL2 || !URL3 || !URL4 || !URL5 || !URL6)
         return E_POINTER;
-    if (refusalOf(createRAListArguments, {FileName, URL1, URL2, URL3, URL4, URL5, URL6}))
+    if (refusalOf(row(DISPID_TWK_Create_RAList),
+                  std::array{FileName, URL1, URL2, URL3, URL4, URL5, URL6}))
         return E_INVALIDARG;
     return writeFile(FileName, links::playListBytes({text(URL1), text(URL2), text(URL3), text(URL4),
                                                      text(URL5), text(URL6)}));

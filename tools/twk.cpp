@@ -28,6 +28,7 @@
 #include "fileio/SafeWrite.h"
 #include "forms/Modal.h"
 #include "registry/Registry.h"
+#include "text/Lines.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,36 +48,31 @@
 
 namespace {
 
-struct MethodHelp {
-    const char* name;
-    const char* args;
-    const char* what;
-};
+// What a caller of twk gives a method: its parameters but the out texts (twk passes them empty
+// and prints what comes back) and the result.
+bool isGiven(const TWK_Parameter& p) {
+    return p.kind == TWK_Kind::Text || p.kind == TWK_Kind::Number;
+}
 
-constexpr MethodHelp methodHelp[] = {
-    {"Main", "", "does nothing"},
-    {"Show_Help", "", "opens the help browser and waits until its windows are closed"},
-    {"Create_File", "FileName URLtxt",
-     "writes an Internet Shortcut file, or a RealPlayer metafile for a text that begins with "
-     "\"( RealAudio ) http://\""},
-    {"Create_RAList", "FileName URL1 URL2 URL3 URL4 URL5 URL6",
-     "writes a RealPlayer play list of the entries that are not empty"},
-    {"StartSysInfo", "", "starts the system information tool, or says it is unavailable"},
-    {"GetKeyValue", "KeyRoot KeyName SubKeyRef",
-     "reads a registry value; prints True or False, then the text read. KeyRoot is "
-     "HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE (or HKCR, HKCU, HKLM) or a number"},
-};
+QStringList givenArgumentNames(const TWK_Method& m) {
+    QStringList names;
+    for (const TWK_Parameter& p : m.parameters())
+        if (isGiven(p))
+            names << QLatin1String(p.name);
+    return names;
+}
 
 void printHelp() {
     std::printf(
         "Usage: twk METHOD [ARG...]\n"
         "       twk --batch    (one call a line on standard input: METHOD<TAB>ARG<TAB>...;\n"
-        "                       lines of at most 1 MiB, LF or CR LF at the end)\n"
+        "                       lines of at most 1 MiB, LF, CR LF or CR at the end)\n"
         "       twk --help\n\n"
         "Creates TWK_Class of TWK_DLL by its class identifier and calls METHOD by name.\n\n"
         "Methods:\n");
-    for (const MethodHelp& m : methodHelp)
-        std::printf("  %s %s\n      %s\n", m.name, m.args, m.what);
+    for (const TWK_Method& m : TWK_Methods)
+        std::printf("  %s %s\n      %s\n", m.name,
+                    qPrintable(givenArgumentNames(m).join(QLatin1Char(' '))), m.usage);
     std::printf("\nNames and texts must be valid UTF-8 (they are written in it); others are "
                 "refused.\n"
                 "Exit status: 0 success, 1 a call (in a batch: any line) failed, 2 usage error.\n");
@@ -85,14 +81,16 @@ void printHelp() {
 // The method table as man(7) paragraphs, for twk(1): the build writes the manual page's
 // method list with this, so the page and --help cannot tell different stories. Not in --help.
 void printManualMethods() {
-    const auto roff = [](const char* text) {
-        QString out = QString::fromLatin1(text).replace(QLatin1Char('\\'), QLatin1String("\\e"));
+    const auto roff = [](const QString& text) {
+        QString out = QString(text).replace(QLatin1Char('\\'), QLatin1String("\\e"));
         return out.startsWith(QLatin1Char('.')) || out.startsWith(QLatin1Char('\'')) ? "\\&" + out
                                                                                      : out;
     };
-    for (const MethodHelp& m : methodHelp)
-        std::printf(".TP\n\\fB%s\\fR%s\\fI%s\\fR\n%s\n", m.name, *m.args ? " " : "",
-                    qPrintable(roff(m.args)), qPrintable(roff(m.what)));
+    for (const TWK_Method& m : TWK_Methods) {
+        const QString args = givenArgumentNames(m).join(QLatin1Char(' '));
+        std::printf(".TP\n\\fB%s\\fR%s\\fI%s\\fR\n%s\n", m.name, args.isEmpty() ? "" : " ",
+                    qPrintable(roff(args)), qPrintable(roff(QLatin1String(m.usage))));
+    }
 }
 
 std::optional<LONG> parseRoot(const QString& text) {
@@ -200,15 +198,11 @@ QString shownBytes(QByteArrayView bytes) {
     return out;
 }
 
-const MethodHelp* findMethodHelp(const QString& name) {
-    for (const MethodHelp& m : methodHelp)
+const TWK_Method* findMethod(const QString& name) {
+    for (const TWK_Method& m : TWK_Methods)
         if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
             return &m;
     return nullptr;
-}
-
-QStringList argumentNames(const MethodHelp& m) {
-    return QString::fromLatin1(m.args).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // One line on stderr, "twk: " first; control characters escaped.
@@ -218,18 +212,24 @@ void printError(const QString& where, const QString& what) {
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
 }
 
+// A call a command line or batch line asks for: the method and the arguments given.
+struct Call {
+    const TWK_Method* method = nullptr;
+    QStringList arguments;
+};
+
 // The call a command line or batch line asks for, decoded and checked before anything is
 // called: a known method, exactly its arguments, each valid UTF-8 without NUL. Says what is
 // wrong on stderr (prefixed with `where`) and returns nothing otherwise.
-std::optional<QStringList> checkedCall(const QList<QByteArray>& fields, const QString& where) {
-    const std::optional<QString> method = decodeExactly(fields.value(0));
-    const MethodHelp* help = method ? findMethodHelp(*method) : nullptr;
-    if (!help) {
+std::optional<Call> checkedCall(const QList<QByteArray>& fields, const QString& where) {
+    const std::optional<QString> name = decodeExactly(fields.value(0));
+    const TWK_Method* method = name ? findMethod(*name) : nullptr;
+    if (!method) {
         printError(where, QStringLiteral("unknown method \"%1\" (see twk --help)")
                               .arg(shownBytes(fields.value(0))));
         return std::nullopt;
     }
-    const QStringList names = argumentNames(*help);
+    const QStringList names = givenArgumentNames(*method);
     const qsizetype given = fields.size() - 1;
     if (given != names.size()) {
         const QString takes = names.isEmpty() ? QStringLiteral("no arguments")
@@ -238,15 +238,15 @@ std::optional<QStringList> checkedCall(const QList<QByteArray>& fields, const QS
                                                     .arg(names.size() == 1 ? "" : "s")
                                                     .arg(names.join(QLatin1Char(' ')));
         printError(where, QStringLiteral("%1 takes %2, %3 given")
-                              .arg(QLatin1String(help->name), takes)
+                              .arg(QLatin1String(method->name), takes)
                               .arg(given));
         return std::nullopt;
     }
-    QStringList call{QLatin1String(help->name)};
+    Call call{method, {}};
     for (qsizetype i = 1; i < fields.size(); ++i) {
         const QByteArray& field = fields[i];
         const QString argument = QStringLiteral("%1: argument %2 (%3) \"%4\"")
-                                     .arg(QLatin1String(help->name))
+                                     .arg(QLatin1String(method->name))
                                      .arg(i)
                                      .arg(names[i - 1], shownBytes(field));
         if (field.contains('\0')) {
@@ -262,7 +262,7 @@ std::optional<QStringList> checkedCall(const QList<QByteArray>& fields, const QS
                                                         "text is written"));
             return std::nullopt;
         }
-        call << *text;
+        call.arguments << *text;
     }
     return call;
 }
@@ -270,51 +270,75 @@ std::optional<QStringList> checkedCall(const QList<QByteArray>& fields, const QS
 // Reads standard input a line at a time without ever holding more than one line of at most
 // `maxLine` bytes: a longer line is skipped to its end. Input with no line end for
 // `maxSkip` bytes is no batch at all (binary data, an endless stream) and ends the reading.
+// Lines end as everywhere in the program (twk::LineSplitter): at LF, CR LF or CR; a line is
+// there as soon as its end has arrived, whatever follows.
 class LineReader {
 public:
-    static constexpr std::size_t maxLine = 1024 * 1024;
-    static constexpr std::size_t maxSkip = 64 * 1024 * 1024;
+    static constexpr qsizetype maxLine = 1024 * 1024;
+    static constexpr qsizetype maxSkip = 64 * 1024 * 1024;
     enum class Result { Line, TooLong, NoLineEnd, End };
 
     explicit LineReader(int fd) : m_fd(fd) {}
 
-    // The next line, without its LF (or CR LF).
+    // The next line, without its end.
     Result next(QByteArray& line) {
         line.clear();
-        int c = 0;
-        while ((c = get()) != EOF && c != '\n') {
-            if (static_cast<std::size_t>(line.size()) == maxLine)
-                return skipRest();
-            line.append(static_cast<char>(c));
+        bool begun = false;   // a line, even an empty one, is there
+        bool tooLong = false; // then `skipped` counts the bytes beyond maxLine
+        qsizetype skipped = 0;
+        for (;;) {
+            if (m_next == m_end && !refill())
+                return tooLong ? Result::TooLong : begun ? Result::Line : Result::End;
+            const qsizetype from = m_next;
+            const twk::LineSplitter::Step step = m_splitter.step(buffered(), m_next);
+            begun = begun || step.taken > 0 || step.ended;
+            if (!tooLong && line.size() + step.taken <= maxLine) {
+                line.append(m_buffer.data() + from + step.skipped, step.taken);
+            } else {
+                skipped += tooLong ? step.taken : line.size() + step.taken - maxLine;
+                tooLong = true;
+                line.clear();
+                if (skipped > maxSkip)
+                    return Result::NoLineEnd;
+            }
+            if (step.ended)
+                return tooLong ? Result::TooLong : Result::Line;
         }
-        if (c == EOF && line.isEmpty())
-            return Result::End;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        return Result::Line;
     }
 
     // Whether another line can be read without waiting for the writer of the input.
-    bool moreReady() const {
-        if (m_next < m_end)
-            return true;
-        pollfd in{m_fd, POLLIN, 0};
-        return ::poll(&in, 1, 0) > 0;
+    bool moreReady() {
+        for (;;) {
+            if (m_splitter.waitsForLineFeed() && m_next < m_end &&
+                m_buffer[std::size_t(m_next)] == '\n') {
+                // The LF of a CR LF split between two reads ends no line of its own: taken now,
+                // it is not mistaken for the start of the next line.
+                qsizetype at = m_next;
+                m_splitter.step(QByteArrayView(m_buffer.data(), m_next + 1), at);
+                m_next = at;
+            }
+            if (m_next < m_end)
+                return true;
+            pollfd in{m_fd, POLLIN, 0};
+            if (::poll(&in, 1, 0) <= 0)
+                return false;
+            if (!m_splitter.waitsForLineFeed())
+                return true;
+            // Something can be read at once: whether it is more than that LF tells.
+            if (!refill())
+                return true; // the end of the input
+        }
     }
 
 private:
-    int get() {
-        if (m_next == m_end && !refill())
-            return EOF;
-        return static_cast<unsigned char>(m_buffer[m_next++]);
-    }
+    QByteArrayView buffered() const { return QByteArrayView(m_buffer.data(), m_end); }
 
     bool refill() {
         for (;;) {
             const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
             if (got > 0) {
                 m_next = 0;
-                m_end = static_cast<std::size_t>(got);
+                m_end = got;
                 return true;
             }
             if (got < 0 && errno == EINTR)
@@ -323,19 +347,11 @@ private:
         }
     }
 
-    Result skipRest() {
-        std::size_t skipped = 0;
-        int c = 0;
-        while ((c = get()) != EOF && c != '\n')
-            if (++skipped > maxSkip)
-                return Result::NoLineEnd;
-        return Result::TooLong;
-    }
-
     int m_fd;
     std::array<char, 64 * 1024> m_buffer{};
-    std::size_t m_next = 0;
-    std::size_t m_end = 0;
+    qsizetype m_next = 0; // within m_buffer
+    qsizetype m_end = 0;
+    twk::LineSplitter m_splitter;
 };
 
 // What the command line asks for.
@@ -379,17 +395,6 @@ CommandLine parseCommandLine(int argc, char** argv) {
     return cl;
 }
 
-// Widgets are needed only by the methods that may show a window.
-bool writesAFile(const QString& method) {
-    return method.compare(QLatin1String("Create_File"), Qt::CaseInsensitive) == 0 ||
-           method.compare(QLatin1String("Create_RAList"), Qt::CaseInsensitive) == 0;
-}
-
-bool needsWindows(const QString& method) {
-    return method.compare(QLatin1String("StartSysInfo"), Qt::CaseInsensitive) == 0 ||
-           method.compare(QLatin1String("Show_Help"), Qt::CaseInsensitive) == 0;
-}
-
 // Says on stderr what a message box would show, and takes the answer that changes nothing.
 class ConsoleSeam : public forms::ModalSeam {
 public:
@@ -421,10 +426,11 @@ public:
 
     // Returns 0, 1 (the call failed) or 2 (the call was malformed); messages go to stderr
     // prefixed with `where`.
-    int call(const QStringList& fields, const QString& where) {
-        const QString& method = fields.first();
-        if (needsWindows(method)) {
-            const QString failed = QStringLiteral("%1 failed: ").arg(method);
+    int call(const Call& call, const QString& where) {
+        const TWK_Method& method = *call.method;
+        const QString name = QLatin1String(method.name);
+        if (method.effect == TWK_Effect::ShowsWindows) {
+            const QString failed = QStringLiteral("%1 failed: ").arg(name);
             if (const QString why = ensureApplication(where + failed); !why.isEmpty()) {
                 report(where, failed + why);
                 return 1;
@@ -440,47 +446,50 @@ public:
         }
 
         DISPID id = DISPID_UNKNOWN;
-        std::u16string name = method.toStdU16String();
-        LPOLESTR names[] = {name.data()};
+        std::u16string wanted = name.toStdU16String();
+        LPOLESTR names[] = {wanted.data()};
         if (FAILED(m_object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
-            report(where, QStringLiteral("unknown method \"%1\" (see twk --help)").arg(method));
+            report(where, QStringLiteral("unknown method \"%1\" (see twk --help)").arg(name));
             return 2;
         }
 
-        const QStringList args = fields.mid(1);
-        const bool readsKey = id == DISPID_TWK_GetKeyValue;
-        std::optional<LONG> root;
-        if (readsKey && !args.isEmpty()) {
-            root = parseRoot(args.first());
-            if (!root) {
-                report(where, QStringLiteral("\"%1\" is not a registry root").arg(args.first()));
-                return 2;
-            }
-        }
-
-        // Every argument by reference; GetKeyValue's KeyVal is added empty for the result.
+        // Every argument by reference, in the order of the method's parameters: the texts and
+        // registry roots given, and each out text empty, to be printed after the call.
+        const QStringList& given = call.arguments;
         std::vector<std::unique_ptr<com::Bstr>> texts;
+        std::vector<com::Bstr*> outTexts;
+        std::array<LONG, TWK_MaxParameters> roots{};
         std::vector<VARIANT> variants;
-        LONG rootValue = root.value_or(0);
-        for (qsizetype i = 0; i < args.size(); ++i) {
+        qsizetype next = 0;
+        for (const TWK_Parameter& p : method.parameters()) {
             VARIANT v;
             VariantInit(&v);
-            if (readsKey && i == 0) {
+            switch (p.kind) {
+            case TWK_Kind::Number: {
+                const std::optional<LONG> root = parseRoot(given.value(next));
+                if (!root) {
+                    report(where,
+                           QStringLiteral("\"%1\" is not a registry root").arg(given.value(next)));
+                    return 2;
+                }
+                roots[variants.size()] = *root;
+                ++next;
                 v.vt = VT_I4 | VT_BYREF;
-                v.plVal = &rootValue;
-            } else {
-                texts.push_back(std::make_unique<com::Bstr>(args[i]));
+                v.plVal = &roots[variants.size()];
+                break;
+            }
+            case TWK_Kind::Text:
+            case TWK_Kind::TextOut:
+                texts.push_back(std::make_unique<com::Bstr>(
+                    p.kind == TWK_Kind::Text ? given.value(next++) : QString()));
+                if (p.kind == TWK_Kind::TextOut)
+                    outTexts.push_back(texts.back().get());
                 v.vt = VT_BSTR | VT_BYREF;
                 v.pbstrVal = texts.back()->address();
+                break;
+            case TWK_Kind::Truth:
+                continue; // the result comes back in its own variant
             }
-            variants.push_back(v);
-        }
-        com::Bstr keyVal{QString()};
-        if (readsKey && args.size() == 3) {
-            VARIANT v;
-            VariantInit(&v);
-            v.vt = VT_BSTR | VT_BYREF;
-            v.pbstrVal = keyVal.address();
             variants.push_back(v);
         }
         std::vector<VARIANT> rightToLeft(variants.rbegin(), variants.rend());
@@ -493,24 +502,28 @@ public:
         const HRESULT hr = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                             &params, &result, &exception, &argErr);
         // A copy an unfinished rewrite of this file left behind is named at every write of it.
-        if (writesAFile(method) && !args.isEmpty())
-            if (const QString notice = twk::leftoverCopiesNotice(args.first()); !notice.isEmpty())
+        if (method.effect == TWK_Effect::WritesFile && !given.isEmpty())
+            if (const QString notice = twk::leftoverCopiesNotice(given.first()); !notice.isEmpty())
                 report(where, notice);
         if (hr == DISP_E_BADPARAMCOUNT) {
-            report(where, QStringLiteral("%1 takes: %2").arg(method, argumentsOf(method)));
+            const QStringList argumentNames = givenArgumentNames(method);
+            report(where,
+                   QStringLiteral("%1 takes: %2")
+                       .arg(name, argumentNames.isEmpty() ? QStringLiteral("no arguments")
+                                                          : argumentNames.join(QLatin1Char(' '))));
             return 2;
         }
         if (FAILED(hr)) {
             const QString reason = hr == DISP_E_EXCEPTION ? com::fromBstr(exception.bstrDescription)
                                                           : com::describe(hr);
             ClearExcepInfo(&exception);
-            report(where, QStringLiteral("%1 failed: %2").arg(method, reason));
+            report(where, QStringLiteral("%1 failed: %2").arg(name, reason));
             return 1;
         }
-        if (readsKey) {
-            std::printf("%s\n%s\n", result.boolVal ? "True" : "False",
-                        keyVal.text().toLocal8Bit().constData());
-        }
+        if (method.returnsTruth())
+            std::printf("%s\n", result.boolVal ? "True" : "False");
+        for (const com::Bstr* out : outTexts)
+            std::printf("%s\n", out->text().toLocal8Bit().constData());
         VariantClear(&result);
         return 0;
     }
@@ -525,13 +538,6 @@ public:
     }
 
 private:
-    static QString argumentsOf(const QString& method) {
-        for (const MethodHelp& m : methodHelp)
-            if (method.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
-                return *m.args ? QString::fromLatin1(m.args) : QStringLiteral("no arguments");
-        return {};
-    }
-
     static void report(const QString& where, const QString& message) {
         std::fprintf(stderr, "twk: %s\n", escapedText(where + message).toLocal8Bit().constData());
     }
@@ -615,15 +621,16 @@ int runBatch(Caller& caller) {
         }
         if (line.isEmpty())
             continue;
-        const std::optional<QStringList> fields = checkedCall(line.split('\t'), where);
-        const bool grouped = fields && writesAFile(fields->first());
+        const std::optional<Call> call = checkedCall(line.split('\t'), where);
+        const bool grouped = call && call->method->effect == TWK_Effect::WritesFile;
         if (!grouped)
             finishGroup();
-        const int rc = fields ? caller.call(*fields, where) : 1;
+        const int rc = call ? caller.call(*call, where) : 1;
         if (rc != 0)
             status = 1;
         while (writes.size() < group.size())
-            writes.push_back({number, fields ? fields->first() : QString(), rc != 0});
+            writes.push_back(
+                {number, call ? QLatin1String(call->method->name) : QString(), rc != 0});
         if (!grouped || writes.size() >= 4096 || !reader.moreReady())
             finishGroup();
     }
@@ -655,10 +662,10 @@ int main(int argc, char** argv) {
     if (commandLine.mode == CommandLine::Mode::Batch)
         return runBatch(caller);
 
-    const std::optional<QStringList> fields = checkedCall(commandLine.fields, QString());
-    if (!fields)
+    const std::optional<Call> call = checkedCall(commandLine.fields, QString());
+    if (!call)
         return 2;
-    const int status = caller.call(*fields, QString());
+    const int status = caller.call(*call, QString());
     caller.waitForWindows();
     return status;
 }

@@ -1,7 +1,8 @@
 // libFuzzer harness for TWK_Class::Invoke: arbitrary argument arrays built from the fuzz bytes.
 //
 // Input layout (missing bytes read as zero, so every input is a call):
-//   byte 0  member: value % 8 (1..6 are the methods, 0 and 7 unknown)
+//   byte 0  member: value % (N + 2), N the rows of TWK_Methods (1..N are the methods, 0 and
+//           N + 1 unknown; with six methods: value % 8)
 //   byte 1  flags (DISPATCH_METHOD is 1)
 //   byte 2  argument count: value % 13, or 0xFF for 0xFFFFFFFF
 //   byte 3  bits: 0 no DISPPARAMS, 1 one named argument (6: with its array), 2 no EXCEPINFO,
@@ -196,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         h.freshFolder();
 
     Reader in(data, size);
-    const DISPID member = DISPID(in.byte() % 8);
+    const DISPID member = DISPID(in.byte() % (TWK_Methods.size() + 2));
     const WORD flags = in.byte();
     const std::uint8_t count = in.byte();
     const std::uint8_t options = in.byte();

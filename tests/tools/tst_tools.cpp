@@ -114,6 +114,64 @@ private slots:
             QVERIFY2(r.out.contains(QLatin1String(method)), method);
     }
 
+    // twk and the component it calls agree on every method of the contract's table: twk's
+    // --help lists each row, in order, with the arguments a caller gives and its usage line;
+    // the component knows each by name, under the row's member identifier, takes exactly its
+    // arguments, and its type library declares each and no other.
+    void helpAgreesWithTheComponentsMethodTable() {
+        const Run help = twk({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QStringList listed; // "NAME ARGS|USAGE", as --help gives each method
+        const QStringList lines = help.out.section(QStringLiteral("Methods:\n"), 1).split(u'\n');
+        for (qsizetype i = 0; i + 1 < lines.size() && lines[i].startsWith(QLatin1String("  "));
+             i += 2)
+            listed << lines[i].trimmed() + u'|' + lines[i + 1].trimmed();
+
+        useBuiltLibrary();
+        const com::Ptr<_TWK_Class> component = createComponent();
+        QVERIFY(component);
+        const Run typeLibrary =
+            run(QStringLiteral("readelf"),
+                {QStringLiteral("-p"), QStringLiteral(".twk_typelib"), builtLibrary()});
+        QCOMPARE(typeLibrary.out.count(QLatin1String("[id(")), qsizetype(TWK_Methods.size()));
+
+        QStringList expected;
+        for (const TWK_Method& m : TWK_Methods) {
+            const QString name = QLatin1String(m.name);
+            QStringList given;
+            for (const TWK_Parameter& p : m.parameters())
+                if (p.kind == TWK_Kind::Text || p.kind == TWK_Kind::Number)
+                    given << QLatin1String(p.name);
+            expected << (name + u' ' + given.join(u' ')).trimmed() + u'|' + QLatin1String(m.usage);
+
+            std::u16string wanted = name.toLower().toStdU16String();
+            LPOLESTR names[] = {wanted.data()};
+            DISPID id = DISPID_UNKNOWN;
+            QCOMPARE(component->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+            QCOMPARE(id, m.id);
+            QVERIFY2(typeLibrary.out.contains(
+                         QStringLiteral("[id(%1)] HRESULT %2(").arg(m.id).arg(name)),
+                     m.name);
+
+            // One argument too many is refused before anything runs; exactly as many, all of
+            // the wrong type, are counted right and refused for their type.
+            std::vector<VARIANT> args(m.argumentCount() + 1);
+            for (VARIANT& v : args)
+                VariantInit(&v);
+            DISPPARAMS params{args.data(), nullptr, UINT(args.size()), 0};
+            QCOMPARE(component->Invoke(m.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                       &params, nullptr, nullptr, nullptr),
+                     DISP_E_BADPARAMCOUNT);
+            if (m.argumentCount() > 0) {
+                params.cArgs = UINT(m.argumentCount());
+                QCOMPARE(component->Invoke(m.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                           &params, nullptr, nullptr, nullptr),
+                         DISP_E_TYPEMISMATCH);
+            }
+        }
+        QCOMPARE(listed, expected);
+    }
+
     void writesTheExactBytes_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("bytes");
@@ -394,6 +452,74 @@ private slots:
                      "carriage return (CR) at position 10")),
                  qPrintable(r.err));
         QCOMPARE(filesIn(dir.path()), QStringList());
+    }
+
+    // A batch line ends at LF, CR LF or a CR on its own, in any mix: a (writes a.url), x (fails)
+    // and b (writes b.url) stand for three calls, the rest of a shape is line ends. The failing
+    // line is reported by its number, which counts the empty lines too.
+    void batchLinesEndAtLfCrLfOrCr_data() {
+        QTest::addColumn<QByteArray>("shape");
+        QTest::addColumn<int>("failingLine");
+        QTest::newRow("LF") << QByteArray("a\nx\nb\n") << 2;
+        QTest::newRow("CR LF") << QByteArray("a\r\nx\r\nb\r\n") << 2;
+        QTest::newRow("CR") << QByteArray("a\rx\rb\r") << 2;
+        QTest::newRow("CR, the last line without an end") << QByteArray("a\rx\rb") << 2;
+        QTest::newRow("empty lines of each kind between") << QByteArray("a\r\r\nx\n\rb\n\n") << 3;
+        QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rx\rb") << 3;
+    }
+
+    void batchLinesEndAtLfCrLfOrCr() {
+        QFETCH(QByteArray, shape);
+        QFETCH(int, failingLine);
+        QTemporaryDir dir;
+        QByteArray input;
+        for (const char c : shape) {
+            if (c == 'a' || c == 'b')
+                input += "Create_File\t" +
+                         QFile::encodeName(dir.filePath(QChar(c) + QStringLiteral(".url"))) +
+                         "\thttp://" + c;
+            else if (c == 'x')
+                input += "Create_File\t/nonexistent-folder/x.url\thttp://x";
+            else
+                input += c;
+        }
+        const Run r = twk({"--batch"}, input);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(
+            r.err.startsWith(QStringLiteral("twk: line %1: Create_File failed: ").arg(failingLine)),
+            qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QCOMPARE(readBytes(dir.filePath("a.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://a\r\n"));
+        QCOMPARE(readBytes(dir.filePath("b.url")),
+                 QByteArray("[InternetShortcut]\r\nURL=http://b\r\n"));
+    }
+
+    // A line is handled as soon as its end arrives, a CR too: twk does not wait for a byte after
+    // it. When the LF of that CR LF comes with the next piece of input, it ends no line of its
+    // own, so the line after it is line 2.
+    void batchHandlesALineWhenItsCrArrives() {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.url"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TWK_REGISTRY_DIR"), m_registry.path());
+        p.setProcessEnvironment(env);
+        p.start(binDir + QStringLiteral("/twk"), {QStringLiteral("--batch")});
+        QVERIFY(p.waitForStarted(10000));
+        p.write("Create_File\t" + QFile::encodeName(first) + "\thttp://first\r");
+        QVERIFY(p.waitForBytesWritten(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first), 20000);
+        QCOMPARE(readBytes(first), QByteArray("[InternetShortcut]\r\nURL=http://first\r\n"));
+
+        p.write("\nCreate_File\t/nonexistent-folder/x.url\tx\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("twk: line 2: Create_File failed: ")),
+                 qPrintable(err));
+        QCOMPARE(err.count(u'\n'), 1);
     }
 
     void batchGoesOnPastAFailingLine() {
