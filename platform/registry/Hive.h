@@ -102,8 +102,8 @@ public:
     // `path` spelled as the tree spells the keys on it that exist.
     QStringList spelled(const QStringList& path) const;
 
-    // Creates the key at `path` with what is missing above it. False when `path` is deeper
-    // than maxKeyDepth allows.
+    // Creates the key at `path` with what is missing above it; a key that exists already is no
+    // change. False when `path` is deeper than maxKeyDepth allows.
     bool addKey(const QStringList& path);
     // Also creates the key where it is missing. False when `path` is too deep.
     bool setValue(const QStringList& path, const QString& name, DWORD type, QByteArray data);

@@ -721,7 +721,7 @@ bool HiveDocument::canHold(QStringView name) const {
 QByteArray HiveDocument::bytes(const std::vector<Change>& changes) const {
     if (changes.empty())
         return d->written();
-    Data edited = *d; // the lines as read stay for the next write, should this one fail
+    Data edited = *d; // the document stays the file as read: asked again, it gives the same
     for (const Change& change : changes)
         edited.apply(change);
     return edited.written();

@@ -99,6 +99,9 @@ struct FolderLock {
     bool exclusive = false;
 };
 
+// What becomes of the changes a call or a transaction made to a hive's model when it ends.
+enum class Changes { Write, Forget };
+
 // An open transaction on one hive: the file locked and read once, written once at commit.
 struct OpenTransaction {
     bool active = false;
@@ -203,7 +206,7 @@ public:
         if (const LSTATUS rc = lockForChange(root))
             return rc;
         const LSTATUS rc = change(slot(root).model);
-        return finishChange(root, rc, rc == ERROR_SUCCESS);
+        return finishChange(root, rc, rc == ERROR_SUCCESS ? Changes::Write : Changes::Forget);
     }
 
     // `owner`: false when a transaction on the hive is open already (this one joins it).
@@ -217,13 +220,13 @@ public:
         return t.status;
     }
 
-    LSTATUS endTransaction(Root root, bool commit) {
+    LSTATUS endTransaction(Root root, Changes changes) {
         OpenTransaction& t = m_transactions[index(root)];
         if (!t.active)
             return ERROR_INVALID_PARAMETER;
         LSTATUS rc = t.status;
         if (rc == ERROR_SUCCESS)
-            rc = finishChange(root, rc, commit);
+            rc = finishChange(root, rc, changes);
         t = {};
         return rc;
     }
@@ -283,11 +286,11 @@ private:
         return ERROR_SUCCESS;
     }
 
-    // Ends a change of the hive locked by lockForChange(): writes what its model marks as
-    // changed, or with `keep` false forgets it; then unlocks the hive.
-    LSTATUS finishChange(Root root, LSTATUS rc, bool keep) {
+    // Ends a change of the hive locked by lockForChange(): writes or forgets what its model
+    // marks as changed, then unlocks the hive.
+    LSTATUS finishChange(Root root, LSTATUS rc, Changes changes) {
         if (!slot(root).model.changes().empty())
-            rc = keep ? write(root) : (drop(root), rc);
+            rc = changes == Changes::Write ? write(root) : (drop(root), rc);
         release(root);
         return rc;
     }
@@ -630,7 +633,7 @@ Transaction::Transaction(HKEY hive) {
 Transaction::~Transaction() {
     Store& s = store();
     if (m_owner && m_hive >= 0)
-        s.endTransaction(static_cast<Root>(m_hive), false);
+        s.endTransaction(static_cast<Root>(m_hive), Changes::Forget);
     s.mutex.unlock();
 }
 
@@ -638,7 +641,7 @@ LSTATUS Transaction::commit() {
     if (!m_owner || m_hive < 0)
         return m_status;
     m_owner = false;
-    return m_status = store().endTransaction(static_cast<Root>(m_hive), true);
+    return m_status = store().endTransaction(static_cast<Root>(m_hive), Changes::Write);
 }
 
 QString lastFailure() {
