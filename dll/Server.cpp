@@ -65,9 +65,8 @@ ClassFactory factory;
 struct ClassEntry {
     const CLSID& clsid;
     const char* progId;
-    const char* className;
 };
-const ClassEntry classes[] = {{CLSID_TWK_Class, TWK_DLL_PROGID, "TWK_Class"}};
+const ClassEntry classes[] = {{.clsid = CLSID_TWK_Class, .progId = TWK_DLL_PROGID}};
 
 constexpr char typeLibVersion[] = "1.0";
 constexpr char typeLibHelpString[] = "Tarnwick DLL ";
@@ -86,24 +85,26 @@ QByteArray key(const QString& path) {
     return path.toLocal8Bit();
 }
 
-LSTATUS setValue(const QString& keyPath, const char* name, const QString& value) {
+// One string value that registration writes below HKEY_CLASSES_ROOT.
+struct Entry {
+    QString key;
+    const char* name = nullptr; // the key's default value
+    QString value;
+};
+
+LSTATUS registerEntry(const Entry& entry) {
     HKEY opened = nullptr;
-    LSTATUS rc = RegCreateKeyExA(HKEY_CLASSES_ROOT, key(keyPath).constData(), 0, nullptr,
+    LSTATUS rc = RegCreateKeyExA(HKEY_CLASSES_ROOT, key(entry.key).constData(), 0, nullptr,
                                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened, nullptr);
     if (rc != ERROR_SUCCESS)
         return rc;
-    const QByteArray data = value.toLocal8Bit();
-    rc = RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.constData()),
+    const QByteArray data = entry.value.toLocal8Bit();
+    rc = RegSetValueExA(opened, entry.name, 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(data.constData()),
                         static_cast<DWORD>(data.size() + 1));
     RegCloseKey(opened);
     return rc;
 }
-
-struct Entry {
-    QString keyPath;
-    const char* name; // nullptr: the key's default value
-    QString value;
-};
 
 QList<Entry> registrationEntries(const QString& library) {
     const QString libId = com::guidToString(LIBID_TWK_DLL);
@@ -114,29 +115,30 @@ QList<Entry> registrationEntries(const QString& library) {
         const QString clsidKey = QStringLiteral("CLSID\\") + com::guidToString(c.clsid);
         const QString progId = QString::fromLatin1(c.progId);
         entries += {
-            {clsidKey, nullptr, progId},
-            {clsidKey + QStringLiteral("\\InprocServer32"), nullptr, library},
-            {clsidKey + QStringLiteral("\\InprocServer32"), "ThreadingModel",
-             QStringLiteral("Apartment")},
-            {clsidKey + QStringLiteral("\\ProgID"), nullptr, progId},
-            {clsidKey + QStringLiteral("\\TypeLib"), nullptr, libId},
-            {clsidKey + QStringLiteral("\\VERSION"), nullptr, version},
-            {progId, nullptr, progId},
-            {progId + QStringLiteral("\\Clsid"), nullptr, com::guidToString(c.clsid)},
+            {.key = clsidKey, .value = progId},
+            {.key = clsidKey + QStringLiteral("\\InprocServer32"), .value = library},
+            {.key = clsidKey + QStringLiteral("\\InprocServer32"),
+             .name = "ThreadingModel",
+             .value = QStringLiteral("Apartment")},
+            {.key = clsidKey + QStringLiteral("\\ProgID"), .value = progId},
+            {.key = clsidKey + QStringLiteral("\\TypeLib"), .value = libId},
+            {.key = clsidKey + QStringLiteral("\\VERSION"), .value = version},
+            {.key = progId, .value = progId},
+            {.key = progId + QStringLiteral("\\Clsid"), .value = com::guidToString(c.clsid)},
         };
     }
     const QString ifKey = QStringLiteral("Interface\\") + iid;
     const QString libKey = QStringLiteral("TypeLib\\%1\\%2").arg(libId, version);
     entries += {
-        {ifKey, nullptr, QString::fromLatin1(interfaceName)},
-        {ifKey + QStringLiteral("\\ProxyStubClsid32"), nullptr,
-         QString::fromLatin1(dualInterfaceMarshaller)},
-        {ifKey + QStringLiteral("\\TypeLib"), nullptr, libId},
-        {ifKey + QStringLiteral("\\TypeLib"), "Version", version},
-        {libKey, nullptr, QString::fromLatin1(typeLibHelpString)},
-        {libKey + QStringLiteral("\\0\\win32"), nullptr, library},
-        {libKey + QStringLiteral("\\FLAGS"), nullptr, QStringLiteral("0")},
-        {libKey + QStringLiteral("\\HELPDIR"), nullptr, QFileInfo(library).absolutePath()},
+        {.key = ifKey, .value = QString::fromLatin1(interfaceName)},
+        {.key = ifKey + QStringLiteral("\\ProxyStubClsid32"),
+         .value = QString::fromLatin1(dualInterfaceMarshaller)},
+        {.key = ifKey + QStringLiteral("\\TypeLib"), .value = libId},
+        {.key = ifKey + QStringLiteral("\\TypeLib"), .name = "Version", .value = version},
+        {.key = libKey, .value = QString::fromLatin1(typeLibHelpString)},
+        {.key = libKey + QStringLiteral("\\0\\win32"), .value = library},
+        {.key = libKey + QStringLiteral("\\FLAGS"), .value = QStringLiteral("0")},
+        {.key = libKey + QStringLiteral("\\HELPDIR"), .value = QFileInfo(library).absolutePath()},
     };
     return entries;
 }
@@ -225,8 +227,8 @@ TWK_EXPORT HRESULT DllRegisterServer() {
     registry::Transaction transaction(HKEY_CLASSES_ROOT);
     if (transaction.status() != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(transaction.status());
-    for (const Entry& e : registrationEntries(library))
-        if (const LSTATUS rc = setValue(e.keyPath, e.name, e.value); rc != ERROR_SUCCESS)
+    for (const Entry& entry : registrationEntries(library))
+        if (const LSTATUS rc = registerEntry(entry); rc != ERROR_SUCCESS)
             return HRESULT_FROM_WIN32(rc);
     return HRESULT_FROM_WIN32(transaction.commit());
 }

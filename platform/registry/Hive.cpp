@@ -42,7 +42,7 @@ const Value* Key::value(const QString& name) const {
 }
 
 void Key::setValue(const QString& name, DWORD type, QByteArray data) {
-    const auto [it, inserted] = m_values.try_emplace(foldedName(name), Value{name, type, {}});
+    const auto [it, inserted] = m_values.try_emplace(foldedName(name), Value{.name = name});
     it->second.type = type;
     it->second.data = std::move(data);
 }
@@ -98,6 +98,63 @@ bool Key::remove(const QStringList& path) {
 void Key::clear() {
     m_values.clear();
     m_children.clear();
+}
+
+QStringList Hive::spelled(const QStringList& path) const {
+    QStringList out;
+    const Key* key = &m_root;
+    for (const QString& part : path) {
+        key = key ? key->find({part}) : nullptr;
+        out.append(key ? key->name() : part);
+    }
+    return out;
+}
+
+void Hive::mark(Change::Kind kind, const QStringList& path, Value value) {
+    m_changes.push_back({.kind = kind, .path = path, .value = std::move(value)});
+}
+
+bool Hive::addKey(const QStringList& path) {
+    bool created = false;
+    if (!m_root.ensure(path, &created))
+        return false;
+    if (created)
+        mark(Change::Kind::KeyAdded, spelled(path));
+    return true;
+}
+
+bool Hive::setValue(const QStringList& path, const QString& name, DWORD type, QByteArray data) {
+    Key* key = m_root.ensure(path);
+    if (!key)
+        return false;
+    key->setValue(name, type, std::move(data));
+    mark(Change::Kind::ValueSet, spelled(path), *key->value(name));
+    return true;
+}
+
+bool Hive::removeValue(const QStringList& path, const QString& name) {
+    Key* key = m_root.find(path);
+    if (!key || !key->removeValue(name))
+        return false;
+    mark(Change::Kind::ValueRemoved, spelled(path), Value{.name = name});
+    return true;
+}
+
+bool Hive::removeKey(const QStringList& path) {
+    const QStringList names = spelled(path);
+    if (!m_root.remove(path))
+        return false;
+    mark(Change::Kind::KeyRemoved, names);
+    return true;
+}
+
+bool Hive::clearKey(const QStringList& path) {
+    Key* key = m_root.find(path);
+    if (!key)
+        return false;
+    key->clear();
+    mark(Change::Kind::KeyCleared, spelled(path));
+    return true;
 }
 
 bool isTextType(DWORD type) {

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace registry::detail {
 
@@ -29,9 +30,9 @@ bool isStorableName(QStringView name);
 QStringList splitKeyPath(QStringView path);
 
 struct Value {
-    QString name; // as first written; lookups go through foldedName()
+    QString name{}; // as first written; lookups go through foldedName()
     DWORD type = REG_NONE;
-    QByteArray data; // text types (1, 2, 7) are kept as UTF-16LE
+    QByteArray data{}; // text types (1, 2, 7) are kept as UTF-16LE
 };
 
 class Key {
@@ -70,11 +71,59 @@ private:
 // Whether two trees hold the same keys and values, names spelled alike.
 bool sameTree(const Key& a, const Key& b);
 
-// A hive file as it was read, with the changes made to it since: what the store understood
-// is mirrored in a Key tree; everything else (comments, blank lines, lines it cannot parse,
-// sections of other roots) stays as it was found and is written back byte for byte, in the
-// file's own encoding (UTF-8 with or without a byte-order mark, UTF-16LE or BE with or without
-// one, or 8-bit text) and line endings.
+// One change made to a hive's tree, as its file must come to show it. Paths are spelled as the
+// tree spells them, relative to the root.
+struct Change {
+    enum class Kind {
+        KeyAdded,     // the key at `path`, with what was missing above it
+        ValueSet,     // `value`, as the key at `path` now holds it
+        ValueRemoved, // the value named `value.name`
+        KeyRemoved,   // the key at `path` with everything below it; its parent stays
+        KeyCleared,   // every value and subkey of the key at `path`; the key stays
+    };
+    Kind kind = Kind::KeyAdded;
+    QStringList path{};
+    Value value{};
+};
+
+// A hive in memory: its tree of keys and values, which every reading asks, and the changes made
+// to the tree since it was read from its file, in the order they were made. The changes are
+// all a write of the file needs besides the lines it read (HiveDocument::bytes).
+class Hive {
+public:
+    Hive() = default;
+    explicit Hive(Key root) : m_root(std::move(root)) {}
+
+    const Key& root() const { return m_root; }
+    const std::vector<Change>& changes() const { return m_changes; }
+    // The file now holds every change made so far.
+    void clearChanges() { m_changes.clear(); }
+
+    // `path` spelled as the tree spells the keys on it that exist.
+    QStringList spelled(const QStringList& path) const;
+
+    // Creates the key at `path` with what is missing above it; a key that exists already is no
+    // change. False when `path` is deeper than maxKeyDepth allows.
+    bool addKey(const QStringList& path);
+    // Also creates the key where it is missing. False when `path` is too deep.
+    bool setValue(const QStringList& path, const QString& name, DWORD type, QByteArray data);
+    // These three are false when there is no such key or value.
+    bool removeValue(const QStringList& path, const QString& name);
+    // `path` must not be empty: the root stays.
+    bool removeKey(const QStringList& path);
+    bool clearKey(const QStringList& path);
+
+private:
+    void mark(Change::Kind kind, const QStringList& path, Value value = {});
+
+    Key m_root;
+    std::vector<Change> m_changes;
+};
+
+// A hive file as it was read: what the store understood is given to a Key tree; everything
+// else (comments, blank lines, lines it cannot parse, sections of other roots) stays as it was
+// found and is written back byte for byte, in the file's own encoding (UTF-8 with or without a
+// byte-order mark, UTF-16LE or BE with or without one, or 8-bit text) and line endings.
 class HiveDocument {
 public:
     HiveDocument();
@@ -94,18 +143,9 @@ public:
     // the file's encoding holds, no lone surrogates.
     bool canHold(QStringView name) const;
 
-    // Changes, each mirroring the same change to the tree; paths are spelled as in the tree
-    // and relative to the root.
-    void setValue(const QStringList& path, const Value& value);
-    void removeValue(const QStringList& path, const QString& name);
-    void ensureKey(const QStringList& path);
-    void removeTree(const QStringList& path);
-    void clearKey(const QStringList& path);
-    // Whether the file names `path` or a key below it in a section of its own.
-    bool namesKeyOrBelow(const QStringList& path) const;
-
-    // The file with the changes.
-    QByteArray bytes() const;
+    // The file with `changes` made to it, in their order: only the lines of the keys and values
+    // they touch are new, and new sections go at the end.
+    QByteArray bytes(const std::vector<Change>& changes = {}) const;
 
     struct Data;
 

@@ -76,12 +76,12 @@ FileStamp stampOf(const QString& path) {
     struct stat st {};
     if (!statPath(path, st))
         return {};
-    return {true,
-            st.st_dev,
-            st.st_ino,
-            qint64(st.st_size),
-            nanoseconds(st.st_mtim),
-            nanoseconds(st.st_ctim)};
+    return {.exists = true,
+            .device = st.st_dev,
+            .inode = st.st_ino,
+            .size = qint64(st.st_size),
+            .modifiedNs = nanoseconds(st.st_mtim),
+            .changedNs = nanoseconds(st.st_ctim)};
 }
 
 bool isRecent(const FileStamp& stamp) {
@@ -119,18 +119,20 @@ void refresh(LoadedHive& hive, const QString& path, const QString& rootName) {
     hive.digest = std::move(digest);
     hive.readError = readError;
     hive.foundType = foundType;
-    hive.document = HiveDocument::parse(bytes, rootName, hive.root);
+    Key root;
+    hive.document = HiveDocument::parse(bytes, rootName, root);
+    hive.model = Hive(std::move(root));
     hive.loaded = true;
 }
 
 int save(LoadedHive& hive, const QString& rootName) {
-    const QByteArray bytes = hive.document.bytes();
+    const QByteArray bytes = hive.document.bytes(hive.model.changes());
     // The written file must read back as exactly what is in memory; where the edits could not
     // promise that, nothing is written.
     Key check;
     HiveDocument reread = HiveDocument::parse(bytes, rootName, check);
     int err = 0;
-    if (!reread.writable() || !sameTree(check, hive.root))
+    if (!reread.writable() || !sameTree(check, hive.model.root()))
         err = cannotKeepEverything;
     if (!err)
         err = makeFolders(QFileInfo(hive.path).absolutePath());
@@ -140,7 +142,8 @@ int save(LoadedHive& hive, const QString& rootName) {
         hive.loaded = false;
         return err;
     }
-    hive.document = std::move(reread); // the edits are now the file's own lines
+    hive.document = std::move(reread); // the changes are now the file's own lines
+    hive.model.clearChanges();
     hive.stamp = stampOf(hive.path);
     hive.digest = digestOf(bytes);
     return 0;

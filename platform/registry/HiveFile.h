@@ -42,9 +42,9 @@ struct LoadedHive {
     bool pinned = false; // the file is locked for a change: what is in memory is current
     // Exists but could not be read (an errno, or notOrdinaryFile): never overwrite it.
     int readError = 0;
-    mode_t foundType = 0; // with notOrdinaryFile: the S_IFMT bits of what is there instead
-    Key root;
-    HiveDocument document;
+    mode_t foundType = 0;  // with notOrdinaryFile: the S_IFMT bits of what is there instead
+    Hive model;            // what every call reads and changes
+    HiveDocument document; // the file as last read or written, which a save follows the model in
 };
 
 // Brings `hive` up to date with the file at `path` (re-reading it only if it changed).
@@ -55,8 +55,9 @@ void refresh(LoadedHive& hive, const QString& path, const QString& rootName);
 // A change that would lose something the file holds: nothing is written.
 inline constexpr int cannotKeepEverything = -1;
 
-// Writes `hive` to its file. Returns 0, an errno or cannotKeepEverything; on failure the cache
-// is dropped, so the next call reads what the file really holds.
+// Writes the changes of `hive`'s model to its file. Returns 0, an errno or
+// cannotKeepEverything; on failure the cache is dropped, so the next call reads what the file
+// really holds.
 int save(LoadedHive& hive, const QString& rootName);
 
 // Creates the folders of `folder` that are missing; 0 or an errno.

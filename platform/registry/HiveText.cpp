@@ -15,6 +15,7 @@
 // is faithful: what it skips stays in the file, and a change rewrites only the lines of the
 // values and keys it touches.
 #include "Hive.h"
+#include "text/Lines.h"
 
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -130,31 +131,6 @@ bool encodes(Encoding encoding, QStringView text) {
     return text.isValidUtf16();
 }
 
-struct LineSpan {
-    qsizetype start = 0;
-    qsizetype length = 0;    // without the line ending
-    qsizetype endLength = 0; // 0 (last line without one), 1 or 2
-};
-
-// Lines end at CR LF, LF or CR.
-std::vector<LineSpan> splitLines(QStringView text) {
-    std::vector<LineSpan> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        lines.push_back({start, i - start, crlf ? 2 : 1});
-        if (crlf)
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.push_back({start, text.size() - start, 0});
-    return lines;
-}
-
 bool isBlankOrComment(QStringView rest) {
     rest = rest.trimmed();
     return rest.isEmpty() || rest.startsWith(u';');
@@ -256,8 +232,8 @@ QString rootAlias(const QString& rootName) {
 struct Item {
     qsizetype first = -1; // first and last line of a read entry; -1 for a written one
     qsizetype last = -1;
-    QString text; // a written entry's lines, '\n' between them
-    QString name; // folded name of the value the entry sets or deletes
+    QString text{}; // a written entry's lines, '\n' between them
+    QString name{}; // folded name of the value the entry sets or deletes
     bool isValue = false;
     bool removed = false;
     bool blank = false;
@@ -290,7 +266,7 @@ struct HiveDocument::Data {
     QString newline = QStringLiteral("\n");
     QString rootName;
     QString text;
-    std::vector<LineSpan> lines;
+    std::vector<twk::LineSpan> lines; // each with its own end, as read
     std::vector<Section> sections;
     // The sections that count for each key (none before the last deletion of the key or a
     // key above it), by folded path, in file order.
@@ -356,6 +332,13 @@ struct HiveDocument::Data {
         own.insert(std::lower_bound(own.begin(), own.end(), *first), *first);
     }
 
+    // Whether the file names the key at the folded `path`, or one below it, in a section.
+    bool namesKeyOrBelow(const QString& path) {
+        bool found = false;
+        forEachAtOrBelow(path, [&found](const QString&, auto&) { found = true; });
+        return found;
+    }
+
     void forgetLive(const QString& top) {
         std::vector<QString> doomed;
         forEachAtOrBelow(top, [&doomed](const QString& path, auto&) { doomed.push_back(path); });
@@ -368,6 +351,17 @@ struct HiveDocument::Data {
     }
     std::size_t addSection(const QStringList& path);
     QString valueText(const Value& value) const;
+    Item valueItem(const Value& value) const;
+
+    // Makes `change` in the lines, as the file must show it.
+    void apply(const Change& change);
+    void setValue(const QStringList& path, const Value& value);
+    void removeValue(const QStringList& path, const QString& name);
+    void removeTree(const QStringList& path);
+    void clearKey(const QStringList& path);
+
+    // The file: the lines as read, with the changes made to them, in the file's encoding.
+    QByteArray written() const;
 };
 
 namespace {
@@ -380,7 +374,8 @@ public:
         doc.encoding = decoded.encoding;
         doc.text = std::move(decoded.text);
         doc.exact = encodeFile(doc.encoding, doc.text) == bytes;
-        doc.lines = splitLines(doc.text);
+        twk::forEachLine(QStringView(doc.text),
+                         [&doc](const twk::LineSpan& line) { doc.lines.push_back(line); });
         doc.rootName = rootName;
         if (!doc.lines.empty() && doc.lines.front().endLength == 2)
             doc.newline = QStringLiteral("\r\n");
@@ -408,7 +403,7 @@ public:
 private:
     qsizetype lineCount() const { return qsizetype(m_doc.lines.size()); }
     QStringView line(qsizetype i) const {
-        const LineSpan& span = m_doc.lines[std::size_t(i)];
+        const twk::LineSpan& span = m_doc.lines[std::size_t(i)];
         return QStringView(m_doc.text).sliced(span.start, span.length);
     }
 
@@ -419,8 +414,7 @@ private:
             ++i;
         if (i == lineCount()) {
             if (m_doc.text.trimmed().isEmpty()) // an empty file gets the header when written
-                m_doc.sections.front().items.push_back(
-                    {-1, -1, header5.toString(), {}, false, false});
+                m_doc.sections.front().items.push_back(Item{.text = header5.toString()});
             return;
         }
         const QStringView first = line(i).trimmed();
@@ -431,7 +425,7 @@ private:
             m_next = i + 1;
         }
         if (m_next > 0)
-            m_doc.sections.front().items.push_back({0, m_next - 1, {}, {}, false, false});
+            m_doc.sections.front().items.push_back(Item{.first = 0, .last = m_next - 1});
     }
 
     void readLine(QStringView text, Item& item) {
@@ -724,23 +718,57 @@ bool HiveDocument::canHold(QStringView name) const {
     return isStorableName(name) && encodes(d->encoding, name);
 }
 
-void HiveDocument::setValue(const QStringList& path, const Value& value) {
+QByteArray HiveDocument::bytes(const std::vector<Change>& changes) const {
+    if (changes.empty())
+        return d->written();
+    Data edited = *d; // the document stays the file as read: asked again, it gives the same
+    for (const Change& change : changes)
+        edited.apply(change);
+    return edited.written();
+}
+
+void HiveDocument::Data::apply(const Change& change) {
+    switch (change.kind) {
+    case Change::Kind::KeyAdded:
+        if (!liveSections(joinedPath(change.path)))
+            addSection(change.path);
+        break;
+    case Change::Kind::ValueSet:
+        setValue(change.path, change.value);
+        break;
+    case Change::Kind::ValueRemoved:
+        removeValue(change.path, change.value.name);
+        break;
+    case Change::Kind::KeyRemoved:
+        removeTree(change.path);
+        break;
+    case Change::Kind::KeyCleared:
+        clearKey(change.path);
+        break;
+    }
+}
+
+Item HiveDocument::Data::valueItem(const Value& value) const {
+    return Item{.text = valueText(value), .name = foldedName(value.name), .isValue = true};
+}
+
+void HiveDocument::Data::setValue(const QStringList& path, const Value& value) {
     const QString folded = foldedName(value.name);
-    std::vector<std::size_t>* sections = d->liveSections(joinedPath(path));
-    if (sections) {
+    std::vector<std::size_t>* own = liveSections(joinedPath(path));
+    if (own) {
         // The last entry for the value is the one that counts: it takes the new data.
-        for (auto s = sections->rbegin(); s != sections->rend(); ++s) {
-            std::vector<Item>& items = d->sections[*s].items;
+        for (auto s = own->rbegin(); s != own->rend(); ++s) {
+            std::vector<Item>& items = sections[*s].items;
             for (auto it = items.rbegin(); it != items.rend(); ++it) {
                 if (it->removed || !it->isValue || it->name != folded)
                     continue;
-                *it = Item{-1, -1, d->valueText(value), folded, true, false};
+                *it = valueItem(value);
                 return;
             }
         }
     }
-    const std::size_t index = sections ? sections->back() : d->addSection(path);
-    std::vector<Item>& items = d->sections[index].items;
+    const std::size_t index = own ? own->back() : addSection(path);
+    std::vector<Item>& items = sections[index].items;
     // After the section's last value, so that comments and blank lines that end it stay last.
     auto at = items.end();
     for (auto it = items.begin(); it != items.end(); ++it)
@@ -752,94 +780,86 @@ void HiveDocument::setValue(const QStringList& path, const Value& value) {
             if (!it->removed && (it->isValue || it->first < 0))
                 at = it + 1;
     }
-    items.insert(at, Item{-1, -1, d->valueText(value), folded, true, false});
+    items.insert(at, valueItem(value));
 }
 
-void HiveDocument::removeValue(const QStringList& path, const QString& name) {
+void HiveDocument::Data::removeValue(const QStringList& path, const QString& name) {
     const QString folded = foldedName(name);
-    if (std::vector<std::size_t>* sections = d->liveSections(joinedPath(path)))
-        for (std::size_t s : *sections)
-            for (Item& item : d->sections[s].items)
+    if (std::vector<std::size_t>* own = liveSections(joinedPath(path)))
+        for (std::size_t s : *own)
+            for (Item& item : sections[s].items)
                 if (item.isValue && item.name == folded)
                     item.removed = true;
 }
 
-void HiveDocument::ensureKey(const QStringList& path) {
-    if (!d->liveSections(joinedPath(path)))
-        d->addSection(path);
-}
-
-void HiveDocument::removeTree(const QStringList& path) {
+void HiveDocument::Data::removeTree(const QStringList& path) {
     const QString top = joinedPath(path);
     const QStringList parent = path.first(std::max<qsizetype>(path.size() - 1, 0));
+    const QString parentPath = joinedPath(parent);
     const std::optional<std::size_t> namingParent =
-        parent.isEmpty() ? std::nullopt : d->firstNaming(joinedPath(parent));
-    d->forEachAtOrBelow(top, [this](const QString&, std::vector<std::size_t>& sections) {
-        for (std::size_t s : sections)
-            d->sections[s].removed = true;
+        parent.isEmpty() ? std::nullopt : firstNaming(parentPath);
+    forEachAtOrBelow(top, [this](const QString&, std::vector<std::size_t>& doomed) {
+        for (std::size_t s : doomed)
+            sections[s].removed = true;
     });
-    d->forgetLive(top);
-    d->removeVoided(top, true);
-    d->keepSpelling(namingParent, parent);
+    forgetLive(top);
+    removeVoided(top, true);
+    keepSpelling(namingParent, parent);
+    // The parent stays, also where the file named it only through the keys removed.
+    if (!parent.isEmpty() && !namesKeyOrBelow(parentPath))
+        addSection(parent);
 }
 
-void HiveDocument::clearKey(const QStringList& path) {
+void HiveDocument::Data::clearKey(const QStringList& path) {
     const QString top = joinedPath(path);
-    const std::optional<std::size_t> namingTop =
-        path.isEmpty() ? std::nullopt : d->firstNaming(top);
-    d->forEachAtOrBelow(top, [this, &top](const QString& key, std::vector<std::size_t>& sections) {
-        for (std::size_t s : sections) {
+    const std::optional<std::size_t> namingTop = path.isEmpty() ? std::nullopt : firstNaming(top);
+    forEachAtOrBelow(top, [this, &top](const QString& key, std::vector<std::size_t>& found) {
+        for (std::size_t s : found) {
             if (key != top) {
-                d->sections[s].removed = true;
+                sections[s].removed = true;
                 continue;
             }
-            for (Item& item : d->sections[s].items)
+            for (Item& item : sections[s].items)
                 if (item.isValue)
                     item.removed = true;
         }
     });
     std::vector<std::size_t> own;
-    if (std::vector<std::size_t>* sections = d->liveSections(top))
-        own = *sections;
-    d->forgetLive(top);
-    d->removeVoided(top, false);
+    if (std::vector<std::size_t>* found = liveSections(top))
+        own = *found;
+    forgetLive(top);
+    removeVoided(top, false);
     if (!own.empty())
-        d->live[top] = std::move(own);
-    d->keepSpelling(namingTop, path);
+        live[top] = std::move(own);
+    keepSpelling(namingTop, path);
 }
 
-bool HiveDocument::namesKeyOrBelow(const QStringList& path) const {
-    bool found = false;
-    d->forEachAtOrBelow(joinedPath(path), [&found](const QString&, auto&) { found = true; });
-    return found;
-}
-
-QByteArray HiveDocument::bytes() const {
+QByteArray HiveDocument::Data::written() const {
     QString out;
-    out.reserve(d->text.size() + 1024);
+    out.reserve(text.size() + 1024);
     bool atLineStart = true;
-    const QStringView text(d->text);
+    const QStringView read(text);
     auto put = [&](const Item& item) {
         if (item.removed)
             return;
         if (item.first >= 0) {
-            const LineSpan& first = d->lines[std::size_t(item.first)];
-            const LineSpan& last = d->lines[std::size_t(item.last)];
+            const twk::LineSpan& first = lines[std::size_t(item.first)];
+            const twk::LineSpan& last = lines[std::size_t(item.last)];
             out +=
-                text.sliced(first.start, last.start + last.length + last.endLength - first.start);
+                read.sliced(first.start, last.start + last.length + last.endLength - first.start);
             atLineStart = last.endLength > 0;
             return;
         }
         if (!atLineStart)
-            out += d->newline;
-        QString lines = item.text;
-        if (d->newline != u"\n")
-            lines.replace(u'\n', d->newline);
-        out += lines;
-        out += d->newline;
+            out += newline;
+        QString entry = item.text;
+        if (newline != u"\n")
+            entry.replace(u'\n', newline);
+        out += entry;
+        out += newline;
         atLineStart = true;
     };
-    for (const Section& section : d->sections) {
+    for (const Section& section : sections) {
         if (section.removed) {
             // Every section the store adds is set apart by one blank line of its own, which a
             // reading gives to the section together with the blank lines the file had before
@@ -856,7 +876,7 @@ QByteArray HiveDocument::bytes() const {
         for (const Item& item : section.items)
             put(item);
     }
-    return encodeFile(d->encoding, out);
+    return encodeFile(encoding, out);
 }
 
 bool sameTree(const Key& a, const Key& b) {

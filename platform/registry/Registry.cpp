@@ -27,8 +27,8 @@ enum class Root { CurrentUser, LocalMachine, ClassesRoot };
 // it, and the rights it was opened with.
 struct KeyRef {
     Root root;
-    QStringList path;
-    REGSAM access;
+    QStringList path{};
+    REGSAM access = 0;
 };
 
 } // namespace
@@ -99,10 +99,12 @@ struct FolderLock {
     bool exclusive = false;
 };
 
+// What becomes of the changes a call or a transaction made to a hive's model when it ends.
+enum class Changes { Write, Forget };
+
 // An open transaction on one hive: the file locked and read once, written once at commit.
 struct OpenTransaction {
     bool active = false;
-    bool changed = false;
     LSTATUS status = ERROR_SUCCESS;
 };
 
@@ -117,11 +119,11 @@ public:
 
     std::optional<KeyRef> resolve(HKEY key) const {
         if (key == HKEY_CLASSES_ROOT)
-            return KeyRef{Root::ClassesRoot, {}, KEY_ALL_ACCESS};
+            return KeyRef{.root = Root::ClassesRoot, .access = KEY_ALL_ACCESS};
         if (key == HKEY_CURRENT_USER)
-            return KeyRef{Root::CurrentUser, {}, KEY_ALL_ACCESS};
+            return KeyRef{.root = Root::CurrentUser, .access = KEY_ALL_ACCESS};
         if (key == HKEY_LOCAL_MACHINE)
-            return KeyRef{Root::LocalMachine, {}, KEY_ALL_ACCESS};
+            return KeyRef{.root = Root::LocalMachine, .access = KEY_ALL_ACCESS};
         if (m_handles.contains(key))
             return key->ref;
         return std::nullopt;
@@ -172,15 +174,16 @@ public:
     // Where reads look, in order: the classes view reads the user's classes first.
     QList<Place> readPlaces(const KeyRef& ref) const {
         if (ref.root != Root::ClassesRoot)
-            return {{ref.root, ref.path}};
+            return {{.hive = ref.root, .path = ref.path}};
         const QStringList path = classesPath() + ref.path;
-        return {{Root::CurrentUser, path}, {Root::LocalMachine, path}};
+        return {{.hive = Root::CurrentUser, .path = path},
+                {.hive = Root::LocalMachine, .path = path}};
     }
 
     Place writePlace(const KeyRef& ref) const {
         if (ref.root != Root::ClassesRoot)
-            return {ref.root, ref.path};
-        return {classesTarget, classesPath() + ref.path};
+            return {.hive = ref.root, .path = ref.path};
+        return {.hive = classesTarget, .path = classesPath() + ref.path};
     }
 
     // The root of every view exists, even the classes view of two empty hives.
@@ -188,31 +191,22 @@ public:
         if (ref.path.isEmpty())
             return true;
         for (const Place& place : readPlaces(ref))
-            if (hive(place.hive).root.find(place.path))
+            if (hive(place.hive).model.root().find(place.path))
                 return true;
         return false;
     }
 
-    // Starts a change of `root`'s hive: inside a transaction it is already locked and read;
-    // otherwise the file is locked and read now, and endChange() writes and unlocks it.
-    LSTATUS beginChange(Root root) {
-        const OpenTransaction& t = m_transactions[index(root)];
-        if (t.active)
-            return t.status;
-        return lockForChange(root);
-    }
-
-    // Ends a change begun by beginChange(). `changed`: the tree was changed by a call that
-    // then returned `rc`.
-    LSTATUS endChange(Root root, LSTATUS rc, bool changed) {
-        if (OpenTransaction& t = m_transactions[index(root)]; t.active) {
-            t.changed = t.changed || changed;
+    // One call's change of `root`'s hive: `change` makes it in the hive's model and returns the
+    // call's status. Inside a transaction the hive was locked and read when the transaction
+    // began, and its commit writes what the model marks as changed; otherwise the file is
+    // locked and read now, and written at once.
+    template <typename Fn> LSTATUS makeChange(Root root, Fn&& change) {
+        if (const OpenTransaction& t = m_transactions[index(root)]; t.active)
+            return t.status == ERROR_SUCCESS ? change(slot(root).model) : t.status;
+        if (const LSTATUS rc = lockForChange(root))
             return rc;
-        }
-        if (changed)
-            rc = rc == ERROR_SUCCESS ? write(root) : (drop(root), rc);
-        release(root);
-        return rc;
+        const LSTATUS rc = change(slot(root).model);
+        return finishChange(root, rc, rc == ERROR_SUCCESS ? Changes::Write : Changes::Forget);
     }
 
     // `owner`: false when a transaction on the hive is open already (this one joins it).
@@ -226,18 +220,13 @@ public:
         return t.status;
     }
 
-    LSTATUS endTransaction(Root root, bool commit) {
+    LSTATUS endTransaction(Root root, Changes changes) {
         OpenTransaction& t = m_transactions[index(root)];
         if (!t.active)
             return ERROR_INVALID_PARAMETER;
         LSTATUS rc = t.status;
-        if (rc == ERROR_SUCCESS) {
-            if (commit && t.changed)
-                rc = write(root);
-            else if (t.changed)
-                drop(root);
-            release(root);
-        }
+        if (rc == ERROR_SUCCESS)
+            rc = finishChange(root, rc, changes);
         t = {};
         return rc;
     }
@@ -248,8 +237,6 @@ public:
         return std::all_of(names.begin(), names.end(),
                            [&doc](const QString& n) { return doc.canHold(n); });
     }
-
-    HiveDocument& document(Root root) { return slot(root).document; }
 
 private:
     static int index(Root root) { return root == Root::CurrentUser ? 0 : 1; }
@@ -297,6 +284,15 @@ private:
                             .arg(path));
         }
         return ERROR_SUCCESS;
+    }
+
+    // Ends a change of the hive locked by lockForChange(): writes or forgets what its model
+    // marks as changed, then unlocks the hive.
+    LSTATUS finishChange(Root root, LSTATUS rc, Changes changes) {
+        if (!slot(root).model.changes().empty())
+            rc = changes == Changes::Write ? write(root) : (drop(root), rc);
+        release(root);
+        return rc;
     }
 
     LSTATUS write(Root root) {
@@ -368,7 +364,69 @@ Store& store() {
 }
 
 KeyRef below(const KeyRef& parent, const QStringList& subPath, REGSAM access) {
-    return {parent.root, parent.path + subPath, access};
+    return {.root = parent.root, .path = parent.path + subPath, .access = access};
+}
+
+// Runs `call` on the key behind the handle `key`, which must hold one of the rights `anyOf`,
+// with the store locked throughout.
+template <typename Fn> LSTATUS onKey(HKEY key, REGSAM anyOf, Fn&& call) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    KeyRef ref;
+    if (const LSTATUS rc = s.resolveFor(key, anyOf, ref))
+        return rc;
+    return call(s, ref);
+}
+
+enum class IfMissing { Fail, Create };
+
+// Creates the key `ref` below `parent`, which is missing as far as a look without the lock
+// could tell. `disposition` says whether it was created or another program made it meanwhile.
+LSTATUS createKey(Store& s, const KeyRef& parent, const KeyRef& ref, DWORD& disposition) {
+    if (!(parent.access & KEY_CREATE_SUB_KEY))
+        return ERROR_ACCESS_DENIED;
+    if (!s.exists(parent))
+        return ERROR_FILE_NOT_FOUND;
+    const Place place = s.writePlace(ref);
+    return s.makeChange(place.hive, [&](Hive& model) {
+        // Under the lock the file may tell otherwise: look again there.
+        if (s.exists(ref))
+            return ERROR_SUCCESS;
+        if (!s.exists(parent))
+            return ERROR_FILE_NOT_FOUND;
+        if (!s.canHold(place.hive, model.spelled(place.path)) || !model.addKey(place.path))
+            return ERROR_INVALID_PARAMETER;
+        disposition = REG_CREATED_NEW_KEY;
+        return ERROR_SUCCESS;
+    });
+}
+
+// The key `subKey` below `key`, opened with the rights `desired`; created first where it is
+// missing and `ifMissing` says so.
+LSTATUS openKey(HKEY key, const char* subKey, REGSAM desired, IfMissing ifMissing, PHKEY result,
+                DWORD* disposition) {
+    *result = nullptr;
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    const std::optional<KeyRef> parent = s.resolve(key);
+    if (!parent)
+        return ERROR_INVALID_HANDLE;
+    const QStringList subPath = splitKeyPath(fromAnsi(subKey));
+    if (ifMissing == IfMissing::Create &&
+        !std::all_of(subPath.begin(), subPath.end(), isStorableName))
+        return ERROR_INVALID_PARAMETER;
+    KeyRef ref = below(*parent, subPath, desired);
+    DWORD how = REG_OPENED_EXISTING_KEY;
+    if (!s.exists(ref)) {
+        if (ifMissing == IfMissing::Fail)
+            return ERROR_FILE_NOT_FOUND;
+        if (const LSTATUS rc = createKey(s, *parent, ref, how))
+            return rc;
+    }
+    if (disposition)
+        *disposition = how;
+    *result = s.open(std::move(ref));
+    return ERROR_SUCCESS;
 }
 
 } // namespace
@@ -377,59 +435,46 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, REGSAM de
                       PHKEY result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> parent = s.resolve(key);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
     // Opening succeeds whatever the mask asks, also on a hive the user may not write: the
     // rights are checked by the write that needs them.
-    KeyRef ref = below(*parent, splitKeyPath(fromAnsi(subKey)), desired);
-    if (!s.exists(ref))
-        return ERROR_FILE_NOT_FOUND;
-    *result = s.open(std::move(ref));
-    return ERROR_SUCCESS;
+    return openKey(key, subKey, desired, IfMissing::Fail, result, nullptr);
 }
 
 LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                          DWORD* dataSize) {
     if (reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    KeyRef ref;
-    if (const LSTATUS rc = s.resolveFor(key, KEY_QUERY_VALUE, ref))
-        return rc;
+    return onKey(key, KEY_QUERY_VALUE, [&](Store& s, const KeyRef& ref) -> LSTATUS {
+        const QString name = fromAnsi(valueName);
+        const Value* value = nullptr;
+        for (const Place& place : s.readPlaces(ref)) {
+            if (const Key* k = s.hive(place.hive).model.root().find(place.path))
+                value = k->value(name);
+            if (value)
+                break;
+        }
+        if (!value)
+            return ERROR_FILE_NOT_FOUND;
 
-    const QString name = fromAnsi(valueName);
-    const Value* value = nullptr;
-    for (const Place& place : s.readPlaces(ref)) {
-        if (const Key* k = s.hive(place.hive).root.find(place.path))
-            value = k->value(name);
-        if (value)
-            break;
-    }
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-
-    const QByteArray bytes = isTextType(value->type) ? wideToLocal8Bit(value->data) : value->data;
-    const auto needed = static_cast<DWORD>(bytes.size());
-    if (type)
-        *type = value->type;
-    if (!data) {
-        if (dataSize)
+        const QByteArray bytes =
+            isTextType(value->type) ? wideToLocal8Bit(value->data) : value->data;
+        const auto needed = static_cast<DWORD>(bytes.size());
+        if (type)
+            *type = value->type;
+        if (!data) {
+            if (dataSize)
+                *dataSize = needed;
+            return ERROR_SUCCESS;
+        }
+        if (*dataSize < needed) {
             *dataSize = needed;
-        return ERROR_SUCCESS;
-    }
-    if (*dataSize < needed) {
+            return ERROR_MORE_DATA;
+        }
+        if (needed > 0)
+            std::memcpy(data, bytes.constData(), needed);
         *dataSize = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (needed > 0)
-        std::memcpy(data, bytes.constData(), needed);
-    *dataSize = needed;
-    return ERROR_SUCCESS;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegCloseKey(HKEY key) {
@@ -440,69 +485,12 @@ LSTATUS RegCloseKey(HKEY key) {
     return s.close(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-namespace {
-
-// `path` spelled as the tree spells the keys that exist.
-QStringList spelled(const Key& root, const QStringList& path) {
-    QStringList out;
-    const Key* key = &root;
-    for (const QString& part : path) {
-        key = key ? key->find({part}) : nullptr;
-        out.append(key ? key->name() : part);
-    }
-    return out;
-}
-
-} // namespace
-
 LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* /*keyClass*/,
                         DWORD /*options*/, REGSAM desired, void* /*security*/, PHKEY result,
                         DWORD* disposition) {
     if (!result || !subKey || reserved != 0)
         return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    const std::optional<KeyRef> parent = s.resolve(key);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
-    const QStringList subPath = splitKeyPath(fromAnsi(subKey));
-    if (!std::all_of(subPath.begin(), subPath.end(), isStorableName))
-        return ERROR_INVALID_PARAMETER;
-    KeyRef ref = below(*parent, subPath, desired);
-
-    bool created = false;
-    if (!s.exists(ref)) {
-        if (!(parent->access & KEY_CREATE_SUB_KEY))
-            return ERROR_ACCESS_DENIED;
-        if (!s.exists(*parent))
-            return ERROR_FILE_NOT_FOUND;
-        // Under the lock the file may tell otherwise: look again there.
-        const Place place = s.writePlace(ref);
-        if (const LSTATUS rc = s.beginChange(place.hive))
-            return rc;
-        LSTATUS rc = ERROR_SUCCESS;
-        if (s.exists(ref)) {
-            // another program made it meanwhile
-        } else if (!s.exists(*parent)) {
-            rc = ERROR_FILE_NOT_FOUND;
-        } else {
-            Key& root = s.hive(place.hive).root;
-            const QStringList names = spelled(root, place.path);
-            if (!s.canHold(place.hive, names) || !root.ensure(place.path)) {
-                rc = ERROR_INVALID_PARAMETER;
-            } else {
-                s.document(place.hive).ensureKey(spelled(root, place.path));
-                created = true;
-            }
-        }
-        if (const LSTATUS end = s.endChange(place.hive, rc, created))
-            return end;
-    }
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = s.open(std::move(ref));
-    return ERROR_SUCCESS;
+    return openKey(key, subKey, desired, IfMissing::Create, result, disposition);
 }
 
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
@@ -512,71 +500,39 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
     const QString name = fromAnsi(valueName);
     if (reserved != 0 || (!data && dataSize > 0) || !isStorableName(name))
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    KeyRef ref;
-    if (const LSTATUS rc = s.resolveFor(key, KEY_SET_VALUE, ref))
-        return rc;
-    if (!s.exists(ref))
-        return ERROR_FILE_NOT_FOUND;
-    const Place place = s.writePlace(ref);
-    if (const LSTATUS rc = s.beginChange(place.hive))
-        return rc;
-    LSTATUS rc = ERROR_SUCCESS;
-    bool changed = false;
-    Key& root = s.hive(place.hive).root;
-    const QStringList keyNames = spelled(root, place.path);
-    if (!s.exists(ref)) {
-        rc = ERROR_FILE_NOT_FOUND;
-    } else if (!s.canHold(place.hive, keyNames + QStringList{name})) {
-        rc = ERROR_INVALID_PARAMETER;
-    } else if (Key* target = root.ensure(place.path)) {
-        // Through the classes view the key may so far exist only in the other hive.
+    return onKey(key, KEY_SET_VALUE, [&](Store& s, const KeyRef& ref) -> LSTATUS {
+        if (!s.exists(ref))
+            return ERROR_FILE_NOT_FOUND;
+        const Place place = s.writePlace(ref);
         const QByteArrayView given(data, static_cast<qsizetype>(dataSize));
-        target->setValue(name, type,
-                         isTextType(type) ? local8BitToWide(given) : given.toByteArray());
-        s.document(place.hive).setValue(spelled(root, place.path), *target->value(name));
-        changed = true;
-    } else {
-        rc = ERROR_INVALID_PARAMETER;
-    }
-    return s.endChange(place.hive, rc, changed);
+        return s.makeChange(place.hive, [&](Hive& model) {
+            if (!s.exists(ref))
+                return ERROR_FILE_NOT_FOUND;
+            if (!s.canHold(place.hive, model.spelled(place.path) + QStringList{name}))
+                return ERROR_INVALID_PARAMETER;
+            // Through the classes view the key may so far exist only in the other hive; the value
+            // makes it in this one.
+            const bool set =
+                model.setValue(place.path, name, type,
+                               isTextType(type) ? local8BitToWide(given) : given.toByteArray());
+            return set ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+        });
+    });
 }
 
 LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    KeyRef ref;
-    if (const LSTATUS rc = s.resolveFor(key, anyWriteRight, ref))
-        return rc;
-    const QStringList subPath = splitKeyPath(fromAnsi(subKey));
-    // "\\" names no key; taking it for "everything below" would be a costly misreading.
-    if (subPath.isEmpty() && subKey && *subKey)
-        return ERROR_INVALID_PARAMETER;
-    const Place place = s.writePlace(below(ref, subPath, ref.access));
-    if (const LSTATUS rc = s.beginChange(place.hive))
-        return rc;
-    LSTATUS rc = ERROR_SUCCESS;
-    bool changed = false;
-    Key& root = s.hive(place.hive).root;
-    HiveDocument& doc = s.document(place.hive);
-    const QStringList names = spelled(root, place.path);
-    if (Key* doomed = root.find(place.path); !doomed) {
-        rc = ERROR_FILE_NOT_FOUND;
-    } else if (subPath.isEmpty()) {
-        doomed->clear();
-        doc.clearKey(names);
-        changed = true;
-    } else {
-        root.remove(place.path);
-        doc.removeTree(names);
-        // The parent stays, also where the file named it only through the keys removed.
-        const QStringList parent = names.first(names.size() - 1);
-        if (!parent.isEmpty() && !doc.namesKeyOrBelow(parent))
-            doc.ensureKey(parent);
-        changed = true;
-    }
-    return s.endChange(place.hive, rc, changed);
+    return onKey(key, anyWriteRight, [&](Store& s, const KeyRef& ref) -> LSTATUS {
+        const QStringList subPath = splitKeyPath(fromAnsi(subKey));
+        // "\\" names no key; taking it for "everything below" would be a costly misreading.
+        if (subPath.isEmpty() && subKey && *subKey)
+            return ERROR_INVALID_PARAMETER;
+        const Place place = s.writePlace(below(ref, subPath, ref.access));
+        return s.makeChange(place.hive, [&](Hive& model) {
+            const bool found =
+                subPath.isEmpty() ? model.clearKey(place.path) : model.removeKey(place.path);
+            return found ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        });
+    });
 }
 
 LSTATUS RegQueryInfoKeyA(HKEY key, char* keyClass, DWORD* classSize, DWORD* reserved,
@@ -585,57 +541,51 @@ LSTATUS RegQueryInfoKeyA(HKEY key, char* keyClass, DWORD* classSize, DWORD* rese
                          DWORD* securityDescriptorSize, void* lastWriteTime) {
     if (reserved)
         return ERROR_INVALID_PARAMETER;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    KeyRef ref;
-    if (const LSTATUS rc = s.resolveFor(key, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, ref))
-        return rc;
-    // The classes view merges both hives: names count once.
-    std::unordered_set<QString> keyNames;
-    std::unordered_set<QString> valueNames;
-    DWORD longestKey = 0, longestName = 0, longestData = 0;
-    bool found = ref.path.isEmpty();
-    for (const Place& place : s.readPlaces(ref)) {
-        const Key* k = s.hive(place.hive).root.find(place.path);
-        if (!k)
-            continue;
-        found = true;
-        for (const auto& [folded, child] : k->children()) {
-            keyNames.insert(folded);
-            longestKey = std::max(longestKey, DWORD(child->name().toLocal8Bit().size()));
-        }
-        for (const auto& [folded, value] : k->values()) {
-            if (!valueNames.insert(folded).second)
-                continue;
-            longestName = std::max(longestName, DWORD(value.name.toLocal8Bit().size()));
-            const QByteArray data =
-                isTextType(value.type) ? wideToLocal8Bit(value.data) : value.data;
-            longestData = std::max(longestData, DWORD(data.size()));
-        }
-    }
-    if (!found)
-        return ERROR_FILE_NOT_FOUND;
-    if (keyClass && classSize && *classSize > 0)
-        keyClass[0] = '\0';
-    if (classSize)
-        *classSize = 0;
-    if (subKeys)
-        *subKeys = DWORD(keyNames.size());
-    if (maxSubKeyLength)
-        *maxSubKeyLength = longestKey;
-    if (maxClassLength)
-        *maxClassLength = 0;
-    if (values)
-        *values = DWORD(valueNames.size());
-    if (maxValueNameLength)
-        *maxValueNameLength = longestName;
-    if (maxValueLength)
-        *maxValueLength = longestData;
-    if (securityDescriptorSize)
-        *securityDescriptorSize = 0;
-    if (lastWriteTime)
-        std::memset(lastWriteTime, 0, 8);
-    return ERROR_SUCCESS;
+    return onKey(
+        key, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, [&](Store& s, const KeyRef& ref) -> LSTATUS {
+            // The classes view merges both hives: names count once.
+            std::unordered_set<QString> keyNames;
+            std::unordered_set<QString> valueNames;
+            DWORD longestKey = 0, longestName = 0, longestData = 0;
+            bool found = ref.path.isEmpty();
+            for (const Place& place : s.readPlaces(ref)) {
+                const Key* k = s.hive(place.hive).model.root().find(place.path);
+                if (!k)
+                    continue;
+                found = true;
+                for (const auto& [folded, child] : k->children()) {
+                    keyNames.insert(folded);
+                    longestKey = std::max(longestKey, DWORD(child->name().toLocal8Bit().size()));
+                }
+                for (const auto& [folded, value] : k->values()) {
+                    if (!valueNames.insert(folded).second)
+                        continue;
+                    longestName = std::max(longestName, DWORD(value.name.toLocal8Bit().size()));
+                    const QByteArray data =
+                        isTextType(value.type) ? wideToLocal8Bit(value.data) : value.data;
+                    longestData = std::max(longestData, DWORD(data.size()));
+                }
+            }
+            if (!found)
+                return ERROR_FILE_NOT_FOUND;
+            if (keyClass && classSize && *classSize > 0)
+                keyClass[0] = '\0';
+            const auto give = [](DWORD* out, DWORD value) {
+                if (out)
+                    *out = value;
+            };
+            give(classSize, 0);
+            give(subKeys, DWORD(keyNames.size()));
+            give(maxSubKeyLength, longestKey);
+            give(maxClassLength, 0);
+            give(values, DWORD(valueNames.size()));
+            give(maxValueNameLength, longestName);
+            give(maxValueLength, longestData);
+            give(securityDescriptorSize, 0);
+            if (lastWriteTime)
+                std::memset(lastWriteTime, 0, 8);
+            return ERROR_SUCCESS;
+        });
 }
 
 LSTATUS RegSetClassesRootHive(HKEY hive) {
@@ -683,7 +633,7 @@ Transaction::Transaction(HKEY hive) {
 Transaction::~Transaction() {
     Store& s = store();
     if (m_owner && m_hive >= 0)
-        s.endTransaction(static_cast<Root>(m_hive), false);
+        s.endTransaction(static_cast<Root>(m_hive), Changes::Forget);
     s.mutex.unlock();
 }
 
@@ -691,7 +641,7 @@ LSTATUS Transaction::commit() {
     if (!m_owner || m_hive < 0)
         return m_status;
     m_owner = false;
-    return m_status = store().endTransaction(static_cast<Root>(m_hive), true);
+    return m_status = store().endTransaction(static_cast<Root>(m_hive), Changes::Write);
 }
 
 QString lastFailure() {

@@ -5,9 +5,10 @@
 //      nothing changed (a blank one gets its header line);
 //   2. edited as the store edits it (a value set again with its own data, a new value, a
 //      value overwritten with data long enough to wrap, a value removed, a new key with a
-//      value, a key tree removed or a key cleared; each made in the tree and in the document
-//      alike), the file reads back as the edited tree, names spelled alike, and may again be
-//      written back (unless an 8-bit file became UTF-8 by the edit: the store refuses that);
+//      value, a key tree removed or a key cleared; each made in the hive's model, which the
+//      document follows when written), the file reads back as the edited tree, names spelled
+//      alike, and may again be written back (unless an 8-bit file became UTF-8 by the edit:
+//      the store refuses that);
 //   3. written afresh into an empty file, key by key and value by value, the tree reads back
 //      as itself, and writing that reading afresh again gives the same bytes.
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <vector>
 
+using registry::detail::Hive;
 using registry::detail::HiveDocument;
 using registry::detail::Key;
 using registry::detail::Value;
@@ -35,23 +37,23 @@ const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
 
 struct Place {
     QStringList path; // spelled as in the tree, from the root
-    Key* key;
+    const Key* key;
 };
 
 // Every key, parents before their children, the root first.
-void collect(Key& key, const QStringList& path, std::vector<Place>& out) {
+void collect(const Key& key, const QStringList& path, std::vector<Place>& out) {
     out.push_back({path, &key});
     for (const auto& [folded, child] : key.children())
         collect(*child, path + QStringList{child->name()}, out);
 }
 
-std::vector<Place> places(Key& root) {
+std::vector<Place> places(const Key& root) {
     std::vector<Place> out;
     collect(root, {}, out);
     return out;
 }
 
-bool holdsAll(const HiveDocument& doc, Key& root) {
+bool holdsAll(const HiveDocument& doc, const Key& root) {
     for (const Place& place : places(root)) {
         for (const QString& name : place.path)
             if (!doc.canHold(name))
@@ -109,36 +111,32 @@ void checkReadsBack(const QByteArray& bytes, const Key& expected) {
 }
 
 // The tree written into an empty file, as the store writes keys and values it creates.
-QByteArray writtenAfresh(Key& tree) {
+QByteArray writtenAfresh(const Key& tree) {
     Key empty;
-    HiveDocument doc = HiveDocument::parse({}, RootName, empty);
+    const HiveDocument doc = HiveDocument::parse({}, RootName, empty);
+    Hive written(std::move(empty));
     for (const Place& place : places(tree)) {
         if (!place.path.isEmpty())
-            doc.ensureKey(place.path);
+            written.addKey(place.path);
         for (const auto& [folded, value] : place.key->values())
-            doc.setValue(place.path, value);
+            written.setValue(place.path, value.name, value.type, value.data);
     }
-    return doc.bytes();
+    return doc.bytes(written.changes());
 }
 
-void setValue(HiveDocument& doc, const Place& place, const QString& name, DWORD type,
-              QByteArray data) {
-    place.key->setValue(name, type, std::move(data));
-    doc.setValue(place.path, *place.key->value(name));
-}
-
-void edit(HiveDocument& doc, Key& root, std::uint8_t choice) {
-    std::vector<Place> all = places(root);
+void edit(Hive& hive, std::uint8_t choice) {
+    std::vector<Place> all = places(hive.root());
     // 1. Every value set again with its own data: each line rewritten as the store writes it.
     for (const Place& place : all)
         for (const auto& [folded, value] : place.key->values())
-            doc.setValue(place.path, value);
+            hive.setValue(place.path, value.name, value.type, value.data);
 
     const Place& place = all[choice % all.size()];
     // 2. A new value (or an existing one of that name, in any case), in text with a character
     //    beyond ASCII that every encoding of a hive file holds.
-    setValue(doc, place, QStringLiteral("Fuzz Value"), REG_SZ,
-             registry::detail::toUtf16Le(QStringLiteral("caf\u00e9 \\ \"quoted\"") + QChar(0)));
+    hive.setValue(
+        place.path, QStringLiteral("Fuzz Value"), REG_SZ,
+        registry::detail::toUtf16Le(QStringLiteral("caf\u00e9 \\ \"quoted\"") + QChar(0)));
     // 3. The first value overwritten with data that wraps over several lines.
     QByteArray longData;
     for (int i = 0; i < 100; ++i)
@@ -146,36 +144,26 @@ void edit(HiveDocument& doc, Key& root, std::uint8_t choice) {
     const QString first = place.key->values().begin()->second.name;
     // Text types come in as 8-bit text through the A functions, as the store takes them.
     if (choice & 4)
-        setValue(doc, place, first, REG_BINARY, longData);
+        hive.setValue(place.path, first, REG_BINARY, longData);
     else
-        setValue(doc, place, first, REG_EXPAND_SZ, registry::detail::local8BitToWide(longData));
+        hive.setValue(place.path, first, REG_EXPAND_SZ,
+                      registry::detail::local8BitToWide(longData));
     // 4. Another value removed.
     if (place.key->values().size() > 2) {
         const QString doomed = std::next(place.key->values().begin(), 2)->second.name;
-        place.key->removeValue(doomed);
-        doc.removeValue(place.path, doomed);
+        hive.removeValue(place.path, doomed);
     }
     // 5. A new key with a value.
     const QStringList newPath = place.path + QStringList{QStringLiteral("Fuzz Key")};
-    if (Key* created = root.ensure(newPath)) {
-        const QStringList spelled =
-            place.path +
-            QStringList{place.key->find(QStringList{QStringLiteral("Fuzz Key")})->name()};
-        doc.ensureKey(spelled);
-        setValue(doc, {spelled, created}, QStringLiteral("Number"), REG_DWORD,
-                 QByteArray("\x2a\x00\x00\x80", 4));
-    }
+    if (hive.addKey(newPath))
+        hive.setValue(newPath, QStringLiteral("Number"), REG_DWORD,
+                      QByteArray("\x2a\x00\x00\x80", 4));
     // 6. A key tree removed (its parent stays, as the store keeps it), or a key cleared.
     if ((choice & 8) && !place.key->children().empty()) {
         const Key& child = *place.key->children().begin()->second;
-        const QStringList path = place.path + QStringList{child.name()};
-        root.remove(path);
-        doc.removeTree(path);
-        if (!place.path.isEmpty() && !doc.namesKeyOrBelow(place.path))
-            doc.ensureKey(place.path);
+        hive.removeKey(place.path + QStringList{child.name()});
     } else if (choice & 16) {
-        place.key->clear();
-        doc.clearKey(place.path);
+        hive.clearKey(place.path);
     }
 }
 
@@ -214,14 +202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // 2. Edited.
     if (!holdsAll(doc, root))
         return 0;
-    edit(doc, root, choice);
-    const QByteArray edited = doc.bytes();
+    Hive hive(std::move(root));
+    edit(hive, choice);
+    const QByteArray edited = doc.bytes(hive.changes());
     // An 8-bit file is told from UTF-8 only by bytes that UTF-8 cannot read. Where an edit
     // removed the last of them, the file would read as UTF-8: the store sees that the file
     // would not read back as the edited tree and refuses the change, leaving the file as it
     // was. That refusal is the sound outcome, not a fault.
     if (!isUtf8(bytes) && isUtf8(edited))
         return 0;
-    checkReadsBack(edited, root);
+    checkReadsBack(edited, hive.root());
     return 0;
 }

@@ -45,6 +45,8 @@ private slots:
     void writeKeepsOthersChanges();
     void keysAddedAndRemovedGiveBackTheFile_data();
     void keysAddedAndRemovedGiveBackTheFile();
+    void untouchedLinesKeepTheirEnds_data();
+    void untouchedLinesKeepTheirEnds();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -590,6 +592,43 @@ void RegistryFileTest::keysAddedAndRemovedGiveBackTheFile() {
     QCOMPARE(keyStatus(HKEY_CURRENT_USER, "Added Too"), ERROR_SUCCESS);
     QCOMPARE(RegDeleteTreeA(HKEY_CURRENT_USER, "Added Too"), ERROR_SUCCESS);
     QCOMPARE(readBytes(userHive()), before);
+}
+
+// A line ends at CR LF, LF or a lone CR, and each line the store does not touch is written back
+// with the end it had; the line it rewrites ends as the file's first line does.
+void RegistryFileTest::untouchedLinesKeepTheirEnds_data() {
+    QTest::addColumn<QByteArrayList>("lines"); // each with its own end; the second value is B
+    QTest::addColumn<QByteArray>("newline");   // the end of the first line
+
+    const QByteArray head = header.toByteArray();
+    const QByteArray section = "[HKEY_CURRENT_USER\\Software\\Ends]";
+    QTest::newRow("CR only") << QByteArrayList{head + "\r",     "\r",
+                                               section + "\r",  "\"A\"=\"1\"\r",
+                                               "\"B\"=\"2\"\r", "; kept\r"}
+                             << QByteArray("\r");
+    QTest::newRow("CR LF first, then LF and CR")
+        << QByteArrayList{head + "\r\n",   "\n",        section + "\r", "\"A\"=\"1\"\n",
+                          "\"B\"=\"2\"\r", "; kept\r\n"}
+        << QByteArray("\r\n");
+    QTest::newRow("LF first, then CR LF and CR")
+        << QByteArrayList{head + "\n",       "\r\n",    section + "\r\n", "\"A\"=\"1\"\r",
+                          "\"B\"=\"2\"\r\n", "; kept\r"}
+        << QByteArray("\n");
+    QTest::newRow("the changed line last, without an end")
+        << QByteArrayList{head + "\r", "\r\n", section + "\n", "\"A\"=\"1\"\r\n", "\"B\"=\"2\""}
+        << QByteArray("\r");
+}
+
+void RegistryFileTest::untouchedLinesKeepTheirEnds() {
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QByteArray, newline);
+    QVERIFY(writeBytes(userHive(), lines.join()));
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Ends", "A").data, sz("1"));
+    QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\Ends", "B").data, sz("2"));
+
+    QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\Ends", "B", REG_SZ, sz("3")), ERROR_SUCCESS);
+    lines[4] = "\"B\"=\"3\"" + newline;
+    QCOMPARE(readBytes(userHive()), lines.join());
 }
 
 QTEST_GUILESS_MAIN(RegistryFileTest)
