@@ -3,6 +3,8 @@
 // marker, the file dialog's filters).
 #pragma once
 
+#include "TWK_DLL.h"
+
 #include <QString>
 
 namespace linkdoc {
@@ -10,8 +12,9 @@ namespace linkdoc {
 // The caption of a document without a file.
 inline const QString BareTitle = QStringLiteral("Tarnwick");
 
-// Marks a link text as a single RealPlayer link; the stream address follows it.
-inline const QString RealAudioMarker = QStringLiteral("( RealAudio ) ");
+// Marks a link text as a single RealPlayer link; the stream address follows it. Part of the
+// component's contract, which writes such a link as a RealPlayer metafile.
+inline const QString RealAudioMarker = QString::fromLatin1(TWK_RealAudioMarker);
 
 // The main window's file dialog starts with this filter.
 inline const QString StartingFilter = QStringLiteral(

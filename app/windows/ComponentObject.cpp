@@ -33,7 +33,7 @@ bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QString&
                       linkdoc::BareTitle, forms::Icon::Critical, window);
         return false;
     }
-    hr = write(*object);
+    hr = write(*object.get());
     leftover::tellAboutCopies(path, window);
     if (FAILED(hr)) {
         forms::msgBox(failed + QStringLiteral("\n\n") + com::describe(hr), forms::Buttons::OK,
