@@ -26,8 +26,9 @@ status=0
 (umask 000 && ctest --preset coverage -j "$(nproc)" "$@") || status=$?
 
 mkdir -p "$build/coverage"
-gcovr --root . --object-directory "$build" -j "$(nproc)" \
-  --filter 'platform/' --filter 'dll/' --filter 'app/' \
+# CMakeFiles holds the compiler check CMake built with these flags: not the program's, no data.
+gcovr --root . --object-directory "$build" --exclude-directories "$build/CMakeFiles/" \
+  -j "$(nproc)" --filter 'platform/' --filter 'dll/' --filter 'app/' \
   --txt --html-details "$build/coverage/index.html"
 echo "coverage: line by line in $build/coverage/index.html"
 exit "$status"
