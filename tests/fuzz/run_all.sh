@@ -15,17 +15,22 @@ TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_invoke fuzz_linkfile fuzz_tips fuzz_hive)
 case "$BUILD_DIR" in /*) ;; *) BUILD_DIR=$PWD/$BUILD_DIR ;; esac
 
-CXX=${TWK_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)}
-if [ -z "$CXX" ]; then
-  echo "run_all.sh: clang++ not found (apt-get install clang-14 libclang-rt-14-dev)" >&2
-  exit 2
+# The "fuzz" preset of CMakePresets.json builds with clang++-14; TWK_FUZZ_CXX names another
+# clang, and a plain clang++ serves where clang++-14 is not installed.
+compiler=()
+if [ -n "${TWK_FUZZ_CXX:-}" ]; then
+  compiler=(-DCMAKE_CXX_COMPILER="$TWK_FUZZ_CXX")
+elif ! command -v clang++-14 >/dev/null; then
+  if ! command -v clang++ >/dev/null; then
+    echo "run_all.sh: clang++ not found (apt-get install clang-14 libclang-rt-14-dev)" >&2
+    exit 2
+  fi
+  compiler=(-DCMAKE_CXX_COMPILER=clang++)
 fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$CXX" -DTWK_BUILD_FUZZ=ON -DTWK_BUILD_TESTS=OFF "${launcher[@]}" \
-  >/dev/null
+(cd "$SOURCE_DIR" && cmake --preset fuzz -B "$BUILD_DIR" "${compiler[@]}" "${launcher[@]}" >/dev/null)
 cmake --build "$BUILD_DIR" --target "${TARGETS[@]}" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
