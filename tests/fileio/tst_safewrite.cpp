@@ -157,6 +157,7 @@ private slots:
     void composesFromWhatItReplaces_data();
     void composesFromWhatItReplaces();
     void unreadableFileComposesFromNothing();
+    void groupComposesFromTheWriteBefore();
 };
 
 void SafeWriteTest::writeCases_data() {
@@ -556,6 +557,34 @@ void SafeWriteTest::unreadableFileComposesFromNothing() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(setMode(target, 0600));
     QCOMPARE(readBytes(target), newLink);
+}
+
+// In a group, a second write to a file whose first write is still pending composes from the
+// first write's bytes, not from the file as it was before the group: by the same name, through
+// a link, and from a file the group made.
+void SafeWriteTest::groupComposesFromTheWriteBefore() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file.url"));
+    const QString link = dir.filePath(QStringLiteral("link.url"));
+    const QString made = dir.filePath(QStringLiteral("made.url"));
+    QVERIFY(writeBytes(file, "x"));
+    QVERIFY(QFile::link(file, link));
+    const twk::ComposeBytes append = [](const std::optional<QByteArray>& old) {
+        return old.value_or(QByteArray("<none>")) + "+";
+    };
+    {
+        twk::WriteGroup group;
+        QCOMPARE(twk::writeFileSafely(file, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(file, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(link, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(made, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(made, 100, append), 0);
+        for (const auto& r : group.commit())
+            QCOMPARE(r.error, 0);
+    }
+    QCOMPARE(readBytes(file), QByteArray("x+++"));
+    QCOMPARE(readBytes(made), QByteArray("<none>++"));
+    QCOMPARE(temporariesIn(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(SafeWriteTest)
