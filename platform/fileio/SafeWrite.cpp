@@ -572,6 +572,30 @@ int openRecoveryFolder(Folder& out) {
     return openFolder(path, out);
 }
 
+// The names of the copies under `base` in `folder`, by slot.
+std::vector<std::string> copiesIn(const Folder& folder, const std::string& base) {
+    std::vector<std::string> names;
+    for (int slot = 0; slot < copySlots; ++slot) {
+        const std::string name = copyName(base, slot);
+        struct stat copy {};
+        if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(copy.st_mode))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Whether a rewrite in place of this file (named `name` in `folder`, when that is known) left
+// a copy of its old bytes beside it or in the recovery folder.
+bool hasLeftoverCopy(const Folder* folder, const std::string& name, const struct stat& st) {
+    if (folder && !copiesIn(*folder, copyBaseBeside(name)).empty())
+        return true;
+    Folder recovery;
+    const std::string path = recoveryFolderPath();
+    return !path.empty() && openFolder(path, recovery) == 0 &&
+           !copiesIn(recovery, copyBaseByIdentity(st)).empty();
+}
+
 // A copy of old bytes, whole and on disk, until the change it guards is on disk too.
 struct RecoveryCopy {
     FolderRef folder;
@@ -790,11 +814,6 @@ int prepareOrWrite(const std::string& path, const Source& source, Prepared& prep
         return writeToSpecial(std::move(fd), source.bytes(std::nullopt));
     if (privileged() && (st.st_mode & anyWriteBit) == 0)
         return EACCES;
-    // The old bytes come from the file just opened, which is the file the new ones go to. A
-    // file the open itself made has none.
-    const QByteArray bytes = source.bytes(
-        source.compose && !madeHere ? readOldBytes(fd.get(), st, source.readLimit) : std::nullopt);
-
     auto real = std::make_shared<Folder>();
     std::string name;
     FolderRef folder;
@@ -802,6 +821,14 @@ int prepareOrWrite(const std::string& path, const Source& source, Prepared& prep
         folder = real;
         removeLeftTemporaries(*folder);
     }
+    // The old bytes come from the file just opened, which is the file the new ones go to. A
+    // file the open itself made has none, and neither has one whose earlier rewrite in place
+    // was cut short: it may hold the start of that write's bytes and the rest of the old ones,
+    // and the whole old bytes are in the copy, which stays for the user.
+    const QByteArray bytes =
+        source.bytes(source.compose && !madeHere && !hasLeftoverCopy(folder.get(), name, st)
+                         ? readOldBytes(fd.get(), st, source.readLimit)
+                         : std::nullopt);
     int err = useInPlace;
     if (madeHere && folder && !folder->takesNewFilesFromRoot())
         err = EACCES;
@@ -984,13 +1011,8 @@ QStringList leftoverCopiesOf(const QString& path) {
         return {};
     QStringList found;
     const auto look = [&](const Folder& folder, const std::string& base) {
-        for (int slot = 0; slot < copySlots; ++slot) {
-            const std::string name = copyName(base, slot);
-            struct stat copy {};
-            if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(copy.st_mode))
-                found << QFile::decodeName((folder.path + "/" + name).c_str());
-        }
+        for (const std::string& name : copiesIn(folder, base))
+            found << QFile::decodeName((folder.path + "/" + name).c_str());
     };
     Folder beside;
     std::string name;

@@ -49,7 +49,8 @@ int writeFileSafely(const QString& path, const QByteArray& bytes,
 
 // What to write, given what is there: `old` holds the bytes of the regular file the write is
 // about to replace, or is nullopt where there are none to go by (no file yet, a device or a
-// pipe, a file this user cannot read, one larger than the caller's limit).
+// pipe, a file this user cannot read, one larger than the caller's limit, and one whose earlier
+// rewrite in place did not finish: see leftoverCopiesOf; its bytes may be half old, half new).
 using ComposeBytes = std::function<QByteArray(const std::optional<QByteArray>& old)>;
 
 // The same write, with the bytes made from the file as it stands. The old bytes are read

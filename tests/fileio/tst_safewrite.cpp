@@ -490,6 +490,8 @@ void SafeWriteTest::composesFromWhatItReplaces_data() {
     QTest::newRow("beyond the limit") << "over limit" << QByteArray("<none>");
     QTest::newRow("a link to nothing yet") << "dangling" << QByteArray("<none>");
     QTest::newRow("a device") << "device" << QByteArray("<none>");
+    // A rewrite in place that was cut short may have left half old, half new bytes.
+    QTest::newRow("an unfinished earlier rewrite") << "leftover" << QByteArray("<none>");
 }
 
 void SafeWriteTest::composesFromWhatItReplaces() {
@@ -501,8 +503,11 @@ void SafeWriteTest::composesFromWhatItReplaces() {
     const QString name = dir.filePath(QStringLiteral("a.url"));
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.url"));
     QString written = name; // where the composed bytes land
-    if (setup == QLatin1String("file") || setup == QLatin1String("hardlink")) {
+    if (setup == QLatin1String("file") || setup == QLatin1String("hardlink") ||
+        setup == QLatin1String("leftover")) {
         QVERIFY(writeBytes(name, "0123456789"));
+        if (setup == QLatin1String("leftover"))
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral(".a.url.twk-old")), "0123"));
         if (setup == QLatin1String("hardlink"))
             QVERIFY(::link(QFile::encodeName(name).constData(),
                            QFile::encodeName(elsewhere).constData()) == 0);
@@ -534,7 +539,10 @@ void SafeWriteTest::composesFromWhatItReplaces() {
         QCOMPARE(readBytes(written), QByteArray("new:") + seen);
     if (setup == QLatin1String("hardlink"))
         QCOMPARE(readBytes(elsewhere), QByteArray("new:") + seen);
-    QCOMPARE(temporariesIn(dir.path()), QStringList());
+    // No temporary is left, and a copy an earlier write left stays for the user.
+    QCOMPARE(temporariesIn(dir.path()), setup == QLatin1String("leftover")
+                                            ? QStringList{QStringLiteral(".a.url.twk-old")}
+                                            : QStringList());
 }
 
 // A file the user may write but not read gives nothing to compose from, and is still written.
