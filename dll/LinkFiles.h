@@ -29,10 +29,10 @@ inline constexpr qsizetype MaxKeptFileBytes = 8 * 1024 * 1024;
 
 // What Create_File writes over `existing`, the bytes of the file it replaces (nullopt: none).
 // An Internet Shortcut that other programs wrote keeps every byte but the link: the value of its
-// "URL=" line in the "[InternetShortcut]" section is replaced (the line the reader takes the link
-// from), or, where that section has no such line, one is added after the section's last line that
-// is not blank. Every other line, its end and the order stay as they were. A file that holds
-// nothing but "[InternetShortcut]" and a "URL=" line, no file, a file with no
+// "URL=" line in the "[InternetShortcut]" section is replaced (by the section rule the reader
+// goes by, text/ShortcutSection.h), or, where that section has no such line, one is added after the
+// section's last line that is not blank. Every other line, its end and the order stay as they were.
+// A file that holds nothing but "[InternetShortcut]" and a "URL=" line, no file, a file with no
 // "[InternetShortcut]" section, one holding a NUL byte (binary) and a metafile text all give
 // linkFileBytes(urlText).
 QByteArray linkFileBytes(QStringView urlText, const std::optional<QByteArray>& existing);

@@ -1,7 +1,8 @@
 // How the lines of an Internet Shortcut are told apart: which line opens a section, which opens
 // the "[InternetShortcut]" section, and which line there holds the link. The reader that takes
 // the link out and the writer that puts a new one in over a file other programs made both go by
-// this one rule, so the line the writer replaces is the line the reader would have taken.
+// this one rule, so the line the writer replaces is the line the reader takes when it looks in
+// the section (it reads line 2 first, wherever that stands, when line 2 begins with "URL=").
 // Plain code on QtCore; lines are judged decoded, whole and without their ends.
 #pragma once
 
