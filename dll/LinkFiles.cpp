@@ -1,5 +1,11 @@
 #include "LinkFiles.h"
 
+#include "text/Lines.h"
+#include "text/ShortcutSection.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace twk::links {
 namespace {
 
@@ -32,6 +38,81 @@ FoundFlaw firstFlaw(QStringView text, bool lineBreaksAllowed) {
     return {};
 }
 
+// One line of a shortcut found on disk, judged by the rule the reader goes by.
+struct FoundLine {
+    LineSpan span;
+    shortcut::LineRole role = shortcut::LineRole::Other;
+    bool blank = false;
+
+    qsizetype contentEnd() const { return span.start + span.length; }
+    qsizetype end() const { return contentEnd() + span.endLength; }
+};
+
+// The bytes of `old` with the link line set to `urlText`, or nullopt where `old` is nothing to
+// keep: no "[InternetShortcut]" section, a binary file, or just the two lines this library writes
+// (which are written afresh, in its own form, whatever their line ends were).
+std::optional<QByteArray> keptShortcut(const QByteArray& old, QStringView urlText) {
+    if (old.contains('\0'))
+        return std::nullopt;
+    std::vector<FoundLine> lines;
+    shortcut::SectionRule sections;
+    forEachLine(QByteArrayView(old), [&](const LineSpan& span) {
+        const QString line =
+            QString::fromLocal8Bit(QByteArrayView(old).sliced(span.start, span.length));
+        lines.push_back({span, sections.next(line), line.trimmed().isEmpty()});
+    });
+    if (!sections.sawShortcutSection())
+        return std::nullopt;
+    if (lines.size() == 2 && lines[1].role == shortcut::LineRole::Url &&
+        QByteArrayView(old).first(lines[0].span.length) == "[InternetShortcut]")
+        return std::nullopt;
+
+    QString urlLineText;
+    urlLineText.reserve(shortcut::UrlKey.size() + urlText.size());
+    urlLineText.append(shortcut::UrlKey).append(urlText);
+    const QByteArray urlLine = encoded(urlLineText);
+    QByteArray out;
+    out.reserve(old.size() + urlLine.size() + 2);
+    const auto hasRole = [](shortcut::LineRole role) {
+        return [role](const FoundLine& line) { return line.role == role; };
+    };
+    const auto url = std::find_if(lines.begin(), lines.end(), hasRole(shortcut::LineRole::Url));
+    if (url != lines.end()) {
+        // Only the value changes: the line keeps its end, or its lack of one.
+        out.append(QByteArrayView(old).first(url->span.start))
+            .append(urlLine)
+            .append(QByteArrayView(old).sliced(url->contentEnd()));
+        return out;
+    }
+
+    // The section has no link line: one goes after its last line that is not blank, so that
+    // blank lines set between sections stay between them.
+    const auto header =
+        std::find_if(lines.begin(), lines.end(), hasRole(shortcut::LineRole::ShortcutHeader));
+    auto after = header;
+    for (auto it = header + 1; it != lines.end() && it->role == shortcut::LineRole::Other; ++it)
+        if (!it->blank)
+            after = it;
+    out.append(QByteArrayView(old).first(after->end()));
+    if (after->span.endLength > 0) {
+        out.append(urlLine).append(
+            QByteArrayView(old).sliced(after->contentEnd(), after->span.endLength));
+    } else {
+        // After a last line without an end: that line gets the end the file's lines use, and the
+        // new last line goes without one, as the old last line did.
+        const auto ended = std::find_if(lines.begin(), lines.end(), [](const FoundLine& line) {
+            return line.span.endLength > 0;
+        });
+        if (ended == lines.end())
+            out.append(QByteArrayView("\r\n"));
+        else
+            out.append(QByteArrayView(old).sliced(ended->contentEnd(), ended->span.endLength));
+        out.append(urlLine);
+    }
+    out.append(QByteArrayView(old).sliced(after->end()));
+    return out;
+}
+
 } // namespace
 
 FoundFlaw flawInName(QStringView name) {
@@ -44,7 +125,7 @@ FoundFlaw flawInText(QStringView text) {
 
 QByteArray linkFileBytes(QStringView urlText) {
     QString text;
-    if (urlText.startsWith(QStringView(TWK_RealAudioHttpPrefixText), Qt::CaseSensitive)) {
+    if (!makesShortcut(urlText)) {
         const QStringView link = urlText.mid(qsizetype(TWK_RealAudioMarkerText.size()));
         text.reserve(link.size() + lineEnd.size());
         text.append(link).append(lineEnd);
@@ -54,6 +135,17 @@ QByteArray linkFileBytes(QStringView urlText) {
         text.append(head).append(urlText).append(lineEnd);
     }
     return encoded(text);
+}
+
+bool makesShortcut(QStringView urlText) {
+    return !urlText.startsWith(QStringView(TWK_RealAudioHttpPrefixText), Qt::CaseSensitive);
+}
+
+QByteArray linkFileBytes(QStringView urlText, const std::optional<QByteArray>& existing) {
+    if (existing && makesShortcut(urlText))
+        if (std::optional<QByteArray> kept = keptShortcut(*existing, urlText))
+            return *std::move(kept);
+    return linkFileBytes(urlText);
 }
 
 QByteArray playListBytes(const QStringList& entries) {

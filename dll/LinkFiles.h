@@ -1,6 +1,7 @@
 // The link file forms TWK_Class writes: Internet Shortcut files, single-link RealPlayer
 // metafiles and RealPlayer play lists. Plain 8-bit text in the locale's encoding; every line,
-// the last included, ends in CR LF; texts go out exactly as given.
+// the last included, ends in CR LF; texts go out exactly as given. A shortcut written over one
+// that other programs made keeps what they stored in it (see the second linkFileBytes).
 #pragma once
 
 #include "TWK_DLL.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace twk::links {
 
@@ -16,6 +18,24 @@ namespace twk::links {
 // marker, for a RealPlayer web stream (a text that begins with the marker and "http://", exactly
 // and case-sensitively), else an Internet Shortcut file.
 QByteArray linkFileBytes(QStringView urlText);
+
+// Whether Create_File makes an Internet Shortcut of the text (rather than a metafile).
+bool makesShortcut(QStringView urlText);
+
+// The most of an existing file Create_File looks at to keep what it holds: a shortcut is a few
+// hundred bytes, and even one whose link is a data: address of megabytes fits. A larger file is
+// no shortcut to keep.
+inline constexpr qsizetype MaxKeptFileBytes = 8 * 1024 * 1024;
+
+// What Create_File writes over `existing`, the bytes of the file it replaces (nullopt: none).
+// An Internet Shortcut that other programs wrote keeps every byte but the link: the value of its
+// "URL=" line in the "[InternetShortcut]" section is replaced (by the section rule the reader
+// goes by, text/ShortcutSection.h), or, where that section has no such line, one is added after the
+// section's last line that is not blank. Every other line, its end and the order stay as they were.
+// A file that holds nothing but "[InternetShortcut]" and a "URL=" line, no file, a file with no
+// "[InternetShortcut]" section, one holding a NUL byte (binary) and a metafile text all give
+// linkFileBytes(urlText).
+QByteArray linkFileBytes(QStringView urlText, const std::optional<QByteArray>& existing);
 
 // What in a file name or a link text cannot reach the disk exactly as given. Names and files are
 // written in UTF-8, where an unpaired surrogate has no form (it would become U+FFFD: another name,

@@ -372,7 +372,14 @@ HRESULT TWK_Class::Create_File(BSTR* FileName, BSTR* URLtxt) {
     // Refused quietly, as a file that cannot be written is: the caller reports it.
     if (refusalOf(row(DISPID_TWK_Create_File), std::array{FileName, URLtxt}))
         return E_INVALIDARG;
-    return writeFile(FileName, links::linkFileBytes(text(URLtxt)));
+    const QString url = text(URLtxt);
+    if (!links::makesShortcut(url))
+        return writeFile(FileName, links::linkFileBytes(url));
+    // A shortcut other programs made keeps what they stored in it: the new bytes are made from
+    // the file the write goes to, as it is opened for the write.
+    return HRESULT_FROM_ERRNO(writeFileSafely(
+        text(FileName), links::MaxKeptFileBytes,
+        [&url](const std::optional<QByteArray>& old) { return links::linkFileBytes(url, old); }));
 }
 
 HRESULT TWK_Class::Create_RAList(BSTR* FileName, BSTR* URL1, BSTR* URL2, BSTR* URL3, BSTR* URL4,

@@ -3,6 +3,7 @@
 #include "LinkDocument.h"
 #include "fileio/OrdinaryFile.h"
 #include "text/Lines.h"
+#include "text/ShortcutSection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,8 +14,7 @@ namespace linkfile {
 
 namespace {
 
-const QString UrlKey = QStringLiteral("URL=");
-const QString ShortcutSection = QStringLiteral("[InternetShortcut]");
+const QString UrlKey = twk::shortcut::UrlKey.toString();
 
 // Hands out a file's lines one at a time from a buffer filled in chunks: a line costs what its
 // own length costs, whatever the size of the file.
@@ -90,21 +90,13 @@ std::optional<QString> sectionUrl(QFile& file) {
         return std::nullopt;
     LineReader lines(file);
     QByteArray bytes;
-    bool inSection = false;
-    bool first = true;
+    // The writer replaces the line this finds (see ShortcutSection.h).
+    twk::shortcut::SectionRule sections;
     while (lines.next(bytes) == LineReader::Status::Line) {
         if (lines.lineStart() >= SectionSearchBytes)
             break;
-        QString line = decode(bytes);
-        // Editors that save with a byte order mark put it before the first section.
-        if (first && line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
-        first = false;
-        if (line.startsWith(u'[')) {
-            inSection = line.trimmed() == ShortcutSection;
-            continue;
-        }
-        if (inSection && line.startsWith(UrlKey))
+        const QString line = decode(bytes);
+        if (sections.next(line) == twk::shortcut::LineRole::Url)
             return line.mid(UrlKey.size());
     }
     return std::nullopt;

@@ -572,6 +572,30 @@ int openRecoveryFolder(Folder& out) {
     return openFolder(path, out);
 }
 
+// The names of the copies under `base` in `folder`, by slot.
+std::vector<std::string> copiesIn(const Folder& folder, const std::string& base) {
+    std::vector<std::string> names;
+    for (int slot = 0; slot < copySlots; ++slot) {
+        const std::string name = copyName(base, slot);
+        struct stat copy {};
+        if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(copy.st_mode))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Whether a rewrite in place of this file (named `name` in `folder`, when that is known) left
+// a copy of its old bytes beside it or in the recovery folder.
+bool hasLeftoverCopy(const Folder* folder, const std::string& name, const struct stat& st) {
+    if (folder && !copiesIn(*folder, copyBaseBeside(name)).empty())
+        return true;
+    Folder recovery;
+    const std::string path = recoveryFolderPath();
+    return !path.empty() && openFolder(path, recovery) == 0 &&
+           !copiesIn(recovery, copyBaseByIdentity(st)).empty();
+}
+
 // A copy of old bytes, whole and on disk, until the change it guards is on disk too.
 struct RecoveryCopy {
     FolderRef folder;
@@ -738,21 +762,58 @@ int openTarget(const std::string& path, Fd& fd, bool& madeHere) {
     return 0;
 }
 
-// Prepares the write of `bytes` to `path`. Writes that cannot wait are done here; `prepared` is
-// left empty then and the result is final.
-int prepareOrWrite(const std::string& path, const QByteArray& bytes, Prepared& prepared) {
+// What a write puts in the file: bytes given, or bytes made from the old ones.
+struct Source {
+    const QByteArray* given = nullptr;
+    const ComposeBytes* compose = nullptr;
+    qsizetype readLimit = 0;
+
+    QByteArray bytes(const std::optional<QByteArray>& old) const {
+        return compose ? (*compose)(old) : *given;
+    }
+};
+
+// The bytes of the regular file open as `fd` (for writing only, as the shell opens it), read
+// through a second descriptor on the same open file's inode; nullopt where that cannot be read
+// or holds more than `limit` bytes.
+std::optional<QByteArray> readOldBytes(int fd, const struct stat& st, qsizetype limit) {
+    if (st.st_size > limit)
+        return std::nullopt;
+    Fd in(::open(selfPath(fd).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat opened {};
+    if (!in.valid() || ::fstat(in.get(), &opened) != 0 || !sameFile(opened, st))
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::pread(in.get(), buffer, sizeof buffer, off_t(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        // A file that grew past the limit since it was looked at counts as too large too.
+        if (bytes.size() + n > limit)
+            return std::nullopt;
+        bytes.append(buffer, n);
+    }
+}
+
+// Prepares the write to `path`. Writes that cannot wait are done here; `prepared` is left empty
+// then and the result is final.
+int prepareOrWrite(const std::string& path, const Source& source, Prepared& prepared) {
     Fd fd;
     bool madeHere = false;
     if (const int err = openTarget(path, fd, madeHere))
-        return err == ENOENT ? prepareNewFile(path, bytes, prepared) : err;
+        return err == ENOENT ? prepareNewFile(path, source.bytes(std::nullopt), prepared) : err;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
-        return writeToSpecial(std::move(fd), bytes);
+        return writeToSpecial(std::move(fd), source.bytes(std::nullopt));
     if (privileged() && (st.st_mode & anyWriteBit) == 0)
         return EACCES;
-
     auto real = std::make_shared<Folder>();
     std::string name;
     FolderRef folder;
@@ -760,6 +821,14 @@ int prepareOrWrite(const std::string& path, const QByteArray& bytes, Prepared& p
         folder = real;
         removeLeftTemporaries(*folder);
     }
+    // The old bytes come from the file just opened, which is the file the new ones go to. A
+    // file the open itself made has none, and neither has one whose earlier rewrite in place
+    // was cut short: it may hold the start of that write's bytes and the rest of the old ones,
+    // and the whole old bytes are in the copy, which stays for the user.
+    const QByteArray bytes =
+        source.bytes(source.compose && !madeHere && !hasLeftoverCopy(folder.get(), name, st)
+                         ? readOldBytes(fd.get(), st, source.readLimit)
+                         : std::nullopt);
     int err = useInPlace;
     if (madeHere && folder && !folder->takesNewFilesFromRoot())
         err = EACCES;
@@ -776,9 +845,9 @@ int prepareOrWrite(const std::string& path, const QByteArray& bytes, Prepared& p
     return err;
 }
 
-int writeImmediately(const std::string& path, const QByteArray& bytes) {
+int writeImmediately(const std::string& path, const Source& source) {
     Prepared p;
-    if (const int err = prepareOrWrite(path, bytes, p))
+    if (const int err = prepareOrWrite(path, source, p))
         return err;
     if (!p.ready())
         return 0; // written in place
@@ -878,13 +947,15 @@ std::vector<WriteGroup::Result> WriteGroup::commit() {
 // ---------------------------------------------------------------------------------------------
 // One write
 
-int writeFileSafely(const QString& path, const QByteArray& bytes, GroupUse use) {
+namespace {
+
+int writeFrom(const QString& path, const Source& source, GroupUse use) {
     std::string target;
     WriteGroup::State* group = use == GroupUse::JoinOpenGroup ? openGroup : nullptr;
     if (!group) {
         if (const int err = encodedPath(path, target))
             return err;
-        return writeImmediately(target, bytes);
+        return writeImmediately(target, source);
     }
 
     const std::size_t slot = group->results.size();
@@ -896,20 +967,31 @@ int writeFileSafely(const QString& path, const QByteArray& bytes, GroupUse use) 
     if (group->pending.size() >= maxPending || (!group->pending.empty() && isLink(target)))
         group->finishPending();
     Prepared p;
-    if ((error = prepareOrWrite(target, bytes, p)) != 0 || !p.ready())
+    if ((error = prepareOrWrite(target, source, p)) != 0 || !p.ready())
         return error;
     // A second write to a file still pending must come after the first.
     if (group->keys.count(p.key)) {
         p.discard();
         group->finishPending();
         p = Prepared();
-        if ((error = prepareOrWrite(target, bytes, p)) != 0 || !p.ready())
+        if ((error = prepareOrWrite(target, source, p)) != 0 || !p.ready())
             return error;
     }
     p.result = slot;
     group->keys.insert(p.key);
     group->pending.push_back(std::move(p));
     return 0;
+}
+
+} // namespace
+
+int writeFileSafely(const QString& path, const QByteArray& bytes, GroupUse use) {
+    return writeFrom(path, Source{&bytes, nullptr, 0}, use);
+}
+
+int writeFileSafely(const QString& path, qsizetype readLimit, const ComposeBytes& compose,
+                    GroupUse use) {
+    return writeFrom(path, Source{nullptr, &compose, readLimit}, use);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -929,13 +1011,8 @@ QStringList leftoverCopiesOf(const QString& path) {
         return {};
     QStringList found;
     const auto look = [&](const Folder& folder, const std::string& base) {
-        for (int slot = 0; slot < copySlots; ++slot) {
-            const std::string name = copyName(base, slot);
-            struct stat copy {};
-            if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(copy.st_mode))
-                found << QFile::decodeName((folder.path + "/" + name).c_str());
-        }
+        for (const std::string& name : copiesIn(folder, base))
+            found << QFile::decodeName((folder.path + "/" + name).c_str());
     };
     Folder beside;
     std::string name;

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace twk {
@@ -43,6 +45,21 @@ enum class GroupUse { JoinOpenGroup, Never };
 // While a WriteGroup is open on the calling thread (and `use` allows), a replacement or new
 // file is only prepared: 0 then means "prepared", and the group's commit() says how it ended.
 int writeFileSafely(const QString& path, const QByteArray& bytes,
+                    GroupUse use = GroupUse::JoinOpenGroup);
+
+// What to write, given what is there: `old` holds the bytes of the regular file the write is
+// about to replace, or is nullopt where there are none to go by (no file yet, a device or a
+// pipe, a file this user cannot read, one larger than the caller's limit, and one whose earlier
+// rewrite in place did not finish: see leftoverCopiesOf; its bytes may be half old, half new).
+using ComposeBytes = std::function<QByteArray(const std::optional<QByteArray>& old)>;
+
+// The same write, with the bytes made from the file as it stands. The old bytes are read
+// through the very descriptor the write then goes to (the file is opened once, as above), so
+// what the new bytes are made from is what they replace: a name that is swapped for another
+// file or a link meanwhile cannot slip other bytes in. At most `readLimit` bytes are read; a
+// larger file counts as none. `compose` may run more than once for one write (a group that has
+// to put an earlier write of the same file in place first), each time with the bytes then there.
+int writeFileSafely(const QString& path, qsizetype readLimit, const ComposeBytes& compose,
                     GroupUse use = GroupUse::JoinOpenGroup);
 
 // The copies of `path`'s old bytes that a rewrite in place made and did not get to remove

@@ -212,6 +212,109 @@ private slots:
         ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("rofolder"))).constData(), 0755);
     }
 
+    // Shortcuts other programs made: written over with a new link, every byte but the link's
+    // value stays, each line with its own end.
+    void keepsWhatOtherProgramsStored_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // with the link http://new.example/
+        const QByteArray browserTail = "Modified=20F06BA06D07BD014D\r\n"
+                                       "HotKey=0\r\n"
+                                       "IconFile=https://old.example/favicon.ico\r\n"
+                                       "IconIndex=1\r\n";
+        QTest::newRow("browser-made, CR LF")
+            << "[DEFAULT]\r\nBASEURL=https://old.example/\r\n[InternetShortcut]\r\n"
+               "URL=https://old.example/\r\n" +
+                   browserTail
+            << "[DEFAULT]\r\nBASEURL=https://old.example/\r\n[InternetShortcut]\r\n"
+               "URL=http://new.example/\r\n" +
+                   browserTail;
+        const QByteArray store = "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n";
+        QTest::newRow("property store first")
+            << store + "[InternetShortcut]\r\nIDList=\r\nURL=https://old.example/a\r\n"
+            << store + "[InternetShortcut]\r\nIDList=\r\nURL=http://new.example/\r\n";
+        QTest::newRow("LF, key after the link")
+            << QByteArray("[InternetShortcut]\nURL=http://old/\nIconIndex=0\n")
+            << QByteArray("[InternetShortcut]\nURL=http://new.example/\nIconIndex=0\n");
+        QTest::newRow("byte order mark kept")
+            << QByteArray("\xEF\xBB\xBF[InternetShortcut]\r\nURL=http://old/\r\nIconIndex=2\r\n")
+            << QByteArray(
+                   "\xEF\xBB\xBF[InternetShortcut]\r\nURL=http://new.example/\r\nIconIndex=2\r\n");
+        QTest::newRow("mixed ends, last line without one")
+            << QByteArray("[InternetShortcut]\r\nIconIndex=1\nWorkingDirectory=C:\\\rURL=old")
+            << QByteArray("[InternetShortcut]\r\nIconIndex=1\nWorkingDirectory=C:\\\rURL=http://"
+                          "new.example/");
+        QTest::newRow("URL= of another section left alone")
+            << QByteArray("[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nURL=old\r\nURL=second\r\n")
+            << QByteArray("[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nURL=http://new.example/\r\n"
+                          "URL=second\r\n");
+        QTest::newRow("header with blanks around, indented key is no link")
+            << QByteArray("[InternetShortcut]  \r\n URL=x\r\nURL=old\r\n")
+            << QByteArray("[InternetShortcut]  \r\n URL=x\r\nURL=http://new.example/\r\n");
+        QTest::newRow("no link line: added before the blank line and the next section")
+            << QByteArray("[InternetShortcut]\nIconIndex=1\n\n[{000214A0-0000}]\nProp3=19,2\n")
+            << QByteArray("[InternetShortcut]\nIconIndex=1\nURL=http://new.example/\n\n"
+                          "[{000214A0-0000}]\nProp3=19,2\n");
+        QTest::newRow("no link line, file ends without an end")
+            << QByteArray("[X]\r\na=1\r\n[InternetShortcut]\r\nIconIndex=1")
+            << QByteArray(
+                   "[X]\r\na=1\r\n[InternetShortcut]\r\nIconIndex=1\r\nURL=http://new.example/");
+        QTest::newRow("header alone")
+            << QByteArray("[InternetShortcut]")
+            << QByteArray("[InternetShortcut]\r\nURL=http://new.example/");
+        QTest::newRow("header and link, then a blank line")
+            << QByteArray("[InternetShortcut]\r\nURL=old\r\n\r\n")
+            << QByteArray("[InternetShortcut]\r\nURL=http://new.example/\r\n\r\n");
+    }
+
+    void keepsWhatOtherProgramsStored() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString file = path(QStringLiteral("foreign.url"));
+        QVERIFY(writeBytes(file, before));
+        QCOMPARE(createFile(file, QStringLiteral("http://new.example/")), S_OK);
+        QCOMPARE(readBytes(file), after);
+    }
+
+    // Files with nothing to keep get the library's own two lines (or, for a stream, its one).
+    void writtenInItsOwnFormOver_data() {
+        QTest::addColumn<QByteArray>("before"); // "<none>": no file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray own = "[InternetShortcut]\r\nURL=http://new/\r\n";
+        const QByteArray foreign = "[InternetShortcut]\r\nURL=http://old/\r\nIconIndex=1\r\n";
+        QTest::newRow("no file") << QByteArray("<none>") << "http://new/" << own;
+        QTest::newRow("its own two lines")
+            << QByteArray("[InternetShortcut]\r\nURL=http://old/\r\n") << "http://new/" << own;
+        QTest::newRow("the two lines with LF ends")
+            << QByteArray("[InternetShortcut]\nURL=http://old/\n") << "http://new/" << own;
+        QTest::newRow("the two lines, the last without an end")
+            << QByteArray("[InternetShortcut]\r\nURL=http://old/") << "http://new/" << own;
+        QTest::newRow("empty file") << QByteArray("") << "http://new/" << own;
+        QTest::newRow("not a shortcut") << QByteArray("hello\r\nURL=x\r\n") << "http://new/" << own;
+        QTest::newRow("indented header is no header")
+            << QByteArray(" [InternetShortcut]\r\nURL=x\r\nIconIndex=1\r\n") << "http://new/"
+            << own;
+        QTest::newRow("binary: a NUL byte")
+            << QByteArray("[InternetShortcut]\r\nURL=x\r\nIcon=\0\r\n", 34) << "http://new/" << own;
+        QTest::newRow("too large")
+            << "[InternetShortcut]\r\nURL=x\r\n" + QByteArray(8 * 1024 * 1024, 'k') << "http://new/"
+            << own;
+        QTest::newRow("a stream over a foreign shortcut")
+            << foreign << "( RealAudio ) http://s/a.rm" << QByteArray("http://s/a.rm\r\n");
+    }
+
+    void writtenInItsOwnFormOver() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("link.url"));
+        if (before != "<none>")
+            QVERIFY(writeBytes(file, before));
+        QCOMPARE(createFile(file, text), S_OK);
+        QCOMPARE(readBytes(file), after);
+    }
+
     void nullArgumentsAreRefused() {
         com::Bstr name(path(QStringLiteral("n.url")));
         QCOMPARE(m_twk->Create_File(name.address(), nullptr), E_POINTER);

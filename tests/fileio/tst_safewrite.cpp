@@ -154,6 +154,10 @@ private slots:
     void groupKeepsTheOrderOfOneFile();
     void groupReportsEveryFailure();
     void batchSyncsOncePerGroup();
+    void composesFromWhatItReplaces_data();
+    void composesFromWhatItReplaces();
+    void unreadableFileComposesFromNothing();
+    void groupComposesFromTheWriteBefore();
 };
 
 void SafeWriteTest::writeCases_data() {
@@ -469,6 +473,125 @@ void SafeWriteTest::batchSyncsOncePerGroup() {
     const QStringList fileSyncs =
         calls.filter(QRegularExpression(QStringLiteral("^sync .*\\.url")));
     QVERIFY2(fileSyncs.isEmpty(), qPrintable(fileSyncs.join(u'\n')));
+    QCOMPARE(temporariesIn(dir.path()), QStringList());
+}
+
+// What a composed write is shown of the file it replaces, and that what it composes is what
+// lands there.
+void SafeWriteTest::composesFromWhatItReplaces_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QByteArray>("seen"); // "<none>" for nullopt
+    QTest::newRow("no file yet") << "missing" << QByteArray("<none>");
+    QTest::newRow("a file") << "file" << QByteArray("0123456789");
+    QTest::newRow("empty file") << "empty" << QByteArray("");
+    QTest::newRow("its target, through a link") << "link" << QByteArray("0123456789");
+    QTest::newRow("hard-linked, changed in place") << "hardlink" << QByteArray("0123456789");
+    QTest::newRow("just within the limit") << "at limit" << QByteArray(16, 'x');
+    QTest::newRow("beyond the limit") << "over limit" << QByteArray("<none>");
+    QTest::newRow("a link to nothing yet") << "dangling" << QByteArray("<none>");
+    QTest::newRow("a device") << "device" << QByteArray("<none>");
+    // A rewrite in place that was cut short may have left half old, half new bytes.
+    QTest::newRow("an unfinished earlier rewrite") << "leftover" << QByteArray("<none>");
+}
+
+void SafeWriteTest::composesFromWhatItReplaces() {
+    QFETCH(QString, setup);
+    QFETCH(QByteArray, seen);
+    constexpr qsizetype limit = 16;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("a.url"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.url"));
+    QString written = name; // where the composed bytes land
+    if (setup == QLatin1String("file") || setup == QLatin1String("hardlink") ||
+        setup == QLatin1String("leftover")) {
+        QVERIFY(writeBytes(name, "0123456789"));
+        if (setup == QLatin1String("leftover"))
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral(".a.url.twk-old")), "0123"));
+        if (setup == QLatin1String("hardlink"))
+            QVERIFY(::link(QFile::encodeName(name).constData(),
+                           QFile::encodeName(elsewhere).constData()) == 0);
+    } else if (setup == QLatin1String("empty")) {
+        QVERIFY(writeBytes(name, ""));
+    } else if (setup == QLatin1String("link") || setup == QLatin1String("dangling")) {
+        if (setup == QLatin1String("link"))
+            QVERIFY(writeBytes(elsewhere, "0123456789"));
+        QVERIFY(QFile::link(elsewhere, name));
+        written = elsewhere;
+    } else if (setup == QLatin1String("at limit")) {
+        QVERIFY(writeBytes(name, QByteArray(limit, 'x')));
+    } else if (setup == QLatin1String("over limit")) {
+        QVERIFY(writeBytes(name, QByteArray(limit + 1, 'x')));
+    } else if (setup == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), name));
+        written.clear();
+    }
+
+    QByteArray shown = "<not called>";
+    const int err =
+        twk::writeFileSafely(name, limit, [&shown](const std::optional<QByteArray>& old) {
+            shown = old ? *old : QByteArray("<none>");
+            return QByteArray("new:") + shown;
+        });
+    QCOMPARE(err, 0);
+    QCOMPARE(shown, seen);
+    if (!written.isEmpty())
+        QCOMPARE(readBytes(written), QByteArray("new:") + seen);
+    if (setup == QLatin1String("hardlink"))
+        QCOMPARE(readBytes(elsewhere), QByteArray("new:") + seen);
+    // No temporary is left, and a copy an earlier write left stays for the user.
+    QCOMPARE(temporariesIn(dir.path()), setup == QLatin1String("leftover")
+                                            ? QStringList{QStringLiteral(".a.url.twk-old")}
+                                            : QStringList());
+}
+
+// A file the user may write but not read gives nothing to compose from, and is still written.
+void SafeWriteTest::unreadableFileComposesFromNothing() {
+    const Nobody nobody = findNobody();
+    if (!nobody.usable)
+        QSKIP("root reads every file: this case runs as the user nobody, through runuser");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(setMode(scratch.path(), 0755));
+    const QString folder = scratch.filePath(QStringLiteral("user"));
+    QVERIFY(QDir().mkpath(folder) && own(folder, nobody.uid, nobody.gid));
+    const QString target = folder + QStringLiteral("/write-only.url");
+    const QByteArray foreign = "[InternetShortcut]\r\nURL=http://old\r\nIconIndex=1\r\n";
+    QVERIFY(writeBytes(target, foreign) && own(target, nobody.uid, nobody.gid) &&
+            setMode(target, 0200));
+
+    const Run r =
+        runTwk(true, {QStringLiteral("Create_File"), target, QStringLiteral("http://new")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(setMode(target, 0600));
+    QCOMPARE(readBytes(target), newLink);
+}
+
+// In a group, a second write to a file whose first write is still pending composes from the
+// first write's bytes, not from the file as it was before the group: by the same name, through
+// a link, and from a file the group made.
+void SafeWriteTest::groupComposesFromTheWriteBefore() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file.url"));
+    const QString link = dir.filePath(QStringLiteral("link.url"));
+    const QString made = dir.filePath(QStringLiteral("made.url"));
+    QVERIFY(writeBytes(file, "x"));
+    QVERIFY(QFile::link(file, link));
+    const twk::ComposeBytes append = [](const std::optional<QByteArray>& old) {
+        return old.value_or(QByteArray("<none>")) + "+";
+    };
+    {
+        twk::WriteGroup group;
+        QCOMPARE(twk::writeFileSafely(file, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(file, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(link, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(made, 100, append), 0);
+        QCOMPARE(twk::writeFileSafely(made, 100, append), 0);
+        for (const auto& r : group.commit())
+            QCOMPARE(r.error, 0);
+    }
+    QCOMPARE(readBytes(file), QByteArray("x+++"));
+    QCOMPARE(readBytes(made), QByteArray("<none>++"));
     QCOMPARE(temporariesIn(dir.path()), QStringList());
 }
 

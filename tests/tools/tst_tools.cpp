@@ -551,6 +551,22 @@ private slots:
                  QByteArray("[InternetShortcut]\r\nURL=http://host/1999\r\n"));
     }
 
+    // twk writes through the component, so it keeps what another program stored in a shortcut
+    // too: in a batch, which writes files together, and through a link's name to the file.
+    void batchKeepsWhatOthersStored() {
+        QTemporaryDir dir;
+        const QString made = dir.filePath("made-elsewhere.url");
+        const QString link = dir.filePath("link.url");
+        QVERIFY(writeBytes(made, "[InternetShortcut]\nURL=http://old/\nIconIndex=4\n"));
+        QVERIFY(QFile::link(made, link));
+        const QByteArray input = "Create_File\t" + QFile::encodeName(made) + "\thttp://one/\n" +
+                                 "Create_File\t" + QFile::encodeName(link) + "\thttp://two/\n";
+        const Run r = twk({"--batch"}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readBytes(made), QByteArray("[InternetShortcut]\nURL=http://two/\nIconIndex=4\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+
     // build/bin/twk finds the library beside itself with an empty registry; a copy of twk in
     // another folder finds it only once regsvr has registered it, in either hive.
     void findsTheLibraryBesideItselfOrThroughTheRegistry() {
