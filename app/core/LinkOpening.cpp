@@ -149,7 +149,7 @@ Judgement judge(const QString& linkText) {
         // "file://localhost/..." is this computer too (toLocalFile would make it a share).
         const QString host = url.host();
         const bool here = host.isEmpty() || host == QStringLiteral("localhost");
-        const QString path = here ? url.path() : QString();
+        const QString path = here ? url.path(QUrl::FullyDecoded) : QString();
         if (!here ||
             !QFileInfo(path).isAbsolute()) {
             judgement.reason =
