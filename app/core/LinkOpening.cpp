@@ -150,8 +150,7 @@ Judgement judge(const QString& linkText) {
         const QString host = url.host();
         const bool here = host.isEmpty() || host == QStringLiteral("localhost");
         const QString path = here ? url.path(QUrl::FullyDecoded) : QString();
-        if (!here ||
-            !QFileInfo(path).isAbsolute()) {
+        if (!here || !QFileInfo(path).isAbsolute()) {
             judgement.reason =
                 QStringLiteral("%1 names no file on this computer.").arg(quoted(text));
             return judgement;
