@@ -26,6 +26,13 @@ endforeach()
 set(TWK_APP_ID org.example.Tarnwick)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/${TWK_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The second entry opens a link file's link ("tarnwick --open-link"), offered in "Open With"
+# beside the editor and never listed in menus; neither is made anyone's default.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/${TWK_APP_ID}.OpenLink.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# shared-mime-info knows no type for .webloc files; dpkg's trigger rebuilds the database.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/mime/${TWK_APP_ID}.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/${TWK_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tarnwick.svg

@@ -11,6 +11,7 @@ namespace {
 struct Options {
     QCommandLineOption help;
     QCommandLineOption version;
+    QCommandLineOption openLink;
 };
 
 Options describe(QCommandLineParser& parser) {
@@ -19,12 +20,19 @@ Options describe(QCommandLineParser& parser) {
                        "and RealPlayer metafiles (.ram)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption openLink(
+        QStringLiteral("open-link"),
+        QStringLiteral("Opens the link in <file> (.url or .ram) with the desktop's default "
+                       "program for it, without showing Tarnwick; a .ram file is handed on "
+                       "whole, for the player to read its play list."),
+        QStringLiteral("file"));
+    parser.addOption(openLink);
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A link file (.url or .ram) to open after the splash, in place of the "
                        "tip of the day and the startup wizard."),
         QStringLiteral("[file]"));
-    return {help, version};
+    return {help, version, openLink};
 }
 
 QString mistake(const QString& what) {
@@ -60,6 +68,19 @@ Request parse(const QStringList& arguments, const QString& version) {
         return request;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(options.openLink)) {
+        const QStringList links = parser.values(options.openLink);
+        if (links.size() > 1 || !files.isEmpty()) {
+            request.action = Request::Action::Error;
+            request.output = mistake(QStringLiteral("--open-link opens one file, and no other "
+                                                    "file is named with it."));
+            return request;
+        }
+        request.action = Request::Action::OpenLink;
+        request.hasFile = true;
+        request.file = links.first();
+        return request;
+    }
     if (files.size() > 1) {
         request.action = Request::Action::Error;
         request.output = mistake(QStringLiteral("one file at a time, not %1.").arg(files.size()));

@@ -11,10 +11,11 @@ namespace cmdline {
 
 struct Request {
     enum class Action {
-        Run,     // start the program (and open `file` when one was named)
-        Help,    // print the help (showHelpAndExit) and end with success
-        Version, // print `output` to standard output and end with success
-        Error,   // print `output` to standard error and end with failure
+        Run,      // start the program (and open `file` when one was named)
+        Help,     // print the help (showHelpAndExit) and end with success
+        Version,  // print `output` to standard output and end with success
+        Error,    // print `output` to standard error and end with failure
+        OpenLink, // --open-link FILE: hand the link in `file` to the desktop, show no window
     };
     Action action = Action::Run;
     bool allOptions = false; // Help: with the toolkit's own options (--help-all)

@@ -1,8 +1,11 @@
 // tarnwick: the link editor. It starts with the splash; the splash's timer opens the rest.
 // Without arguments it asks nothing of the command line; a file named on it (as a desktop's
-// "Open With" does) is opened after the splash, and --help and --version answer on the terminal.
+// "Open With" does) is opened after the splash, --open-link FILE hands the link in FILE to the
+// desktop without a window, and --help and --version answer on the terminal.
 #include "CommandLine.h"
+#include "LinkOpening.h"
 #include "StartupFlow.h"
+#include "StartupLink.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
 #include "display/Display.h"
@@ -54,6 +57,7 @@ int main(int argc, char* argv[]) {
     const cmdline::Request early = cmdline::parse(arguments, Version);
     switch (early.action) {
     case cmdline::Request::Action::Run:
+    case cmdline::Request::Action::OpenLink:
         break;
     case cmdline::Request::Action::Help:
         if (!early.allOptions) {
@@ -77,6 +81,15 @@ int main(int argc, char* argv[]) {
     if (!hasDisplay) {
         if (early.action == cmdline::Request::Action::Run)
             return noDisplay(screen);
+        // What is wrong with the file is worth more than the missing display.
+        if (early.action == cmdline::Request::Action::OpenLink) {
+            const QString reason = linkopen::judgeLinkFile(early.file).reason;
+            if (reason.isEmpty())
+                return noDisplay(screen);
+            std::fputs(startup::openLinkFailure(early.file, reason).toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
         screen.platforms = "offscreen";
     }
     QByteArrayList toolkitArguments;
@@ -95,6 +108,12 @@ int main(int argc, char* argv[]) {
         if (!hasDisplay)
             return noDisplay(screen);
         break;
+    case cmdline::Request::Action::OpenLink:
+        if (!hasDisplay)
+            return noDisplay(screen);
+        // The icon a message about the file carries.
+        QApplication::setWindowIcon(forms::programIcon());
+        return startup::openLinkFile(request.file);
     case cmdline::Request::Action::Help:
         cmdline::showHelpAndExit();
     case cmdline::Request::Action::Version:

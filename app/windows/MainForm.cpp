@@ -4,6 +4,8 @@
 #include "ComponentObject.h"
 #include "EndProgram.h"
 #include "LeftoverCopies.h"
+#include "LinkDrop.h"
+#include "LinkHandOver.h"
 #include "Preferences.h"
 #include "SaveQuestion.h"
 #include "forms/BusyPointer.h"
@@ -15,6 +17,8 @@
 #include "frmRAList.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +111,7 @@ void MainForm::buildControls(QWidget* client) {
     URLtxt->setMaxLength(std::numeric_limits<int>::max());
     forms::placeTwips(URLtxt, 600, 120, 5175, 285);
     URLtxt->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 void MainForm::buildMenus() {
@@ -136,6 +141,10 @@ void MainForm::buildMenus() {
     mnmTelnet = kindItems[4];
     mnmGother = kindItems[5];
     mnmSSL = kindItems[6];
+    // Not a kind: it changes nothing of the link.
+    mnmSpaceOpen = addSeparator(mnmLink, "mnmSpaceOpen");
+    mnmOpenLink = addItem(mnmLink, "mnmOpenLink", QStringLiteral("&Open Link"),
+                          QKeySequence(Qt::CTRL | Qt::Key_L));
 
     mnuOption = addMenu(m_menuBar, "mnuOption", QStringLiteral("&Option"));
     mnuShowTips = addItem(mnuOption, "mnuShowTips", QStringLiteral("Show &Tips at Startup"));
@@ -153,6 +162,9 @@ void MainForm::buildMenus() {
         mnmURLLink[i]->setObjectName(QStringLiteral("mnmURLLink(%1)").arg(i));
     }
     mnmKind->setDefaultAction(mnmURLLink[0]);
+    // After the kinds, whose items keep the indexes 0 to 6.
+    mnmKindSpace = addSeparator(mnmKind, "mnmKindSpace");
+    mnmKindOpenLink = addItem(mnmKind, "mnmKindOpenLink", QStringLiteral("&Open Link"));
 
     mnmhelp = addMenu(m_menuBar, "mnmhelp", QStringLiteral("&Help"));
     mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
@@ -167,6 +179,8 @@ void MainForm::buildMenus() {
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
+    connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
+    connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
     connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -206,6 +220,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // The text box would insert a dropped text where it falls: here a drop replaces the link.
+    if (watched == URLtxt && takeDrag(event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -218,6 +235,57 @@ void MainForm::mouseReleaseEvent(QMouseEvent* event) {
     const QWidget* under = childAt(event->position().toPoint());
     if (under == m_client || under == lblURL)
         mnmKind->popup(event->globalPosition().toPoint());
+}
+
+bool MainForm::takeDrag(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (linkdrop::classify(drag->mimeData()).kind == linkdrop::Drop::Kind::Nothing)
+            drag->ignore();
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const linkdrop::Drop dropped = linkdrop::classify(drop->mimeData());
+        switch (dropped.kind) {
+        case linkdrop::Drop::Kind::Nothing:
+            drop->ignore();
+            return true;
+        case linkdrop::Drop::Kind::Link:
+            replaceLinkText(dropped.link);
+            break;
+        case linkdrop::Drop::Kind::LinkFile:
+            // As File, Open: no message on any path.
+            applyReading(linkfile::readLinkFile(dropped.path, QFileInfo(dropped.path).fileName()));
+            leftover::tellAboutCopies(dropped.path, this);
+            break;
+        }
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+    takeDrag(event);
+}
+
+void MainForm::dragMoveEvent(QDragMoveEvent* event) {
+    takeDrag(event);
+}
+
+void MainForm::dropEvent(QDropEvent* event) {
+    takeDrag(event);
+}
+
+void MainForm::openLink() {
+    handover::openLink(URLtxt->text(), this);
 }
 
 void MainForm::chooseKind(linkkinds::Kind kind) {

@@ -79,6 +79,8 @@ public:
     QAction* mnmTelnet = nullptr;
     QAction* mnmGother = nullptr;
     QAction* mnmSSL = nullptr;
+    QAction* mnmSpaceOpen = nullptr;
+    QAction* mnmOpenLink = nullptr; // hands the link to the desktop's default handler
 
     QMenu* mnuOption = nullptr;
     QAction* mnuShowTips = nullptr;
@@ -87,6 +89,9 @@ public:
     // The link kind pop-up: never on the menu bar.
     QMenu* mnmKind = nullptr;
     std::array<QAction*, 7> mnmURLLink{};
+    // After the kinds and a separator: the same as mnmOpenLink.
+    QAction* mnmKindSpace = nullptr;
+    QAction* mnmKindOpenLink = nullptr;
 
     QMenu* mnmhelp = nullptr;
     QAction* mnuIndex = nullptr;
@@ -109,6 +114,10 @@ public:
     // Replaces the whole link text (a kind's prefix), as one step the text box can undo.
     void replaceLinkText(const QString& text);
 
+    // Hands the link text (without the RealAudio marker) to the desktop's default handler, or
+    // tells the user why it was not.
+    void openLink();
+
 private slots:
     void newLink();
     void open();
@@ -128,6 +137,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A right-button release over the background or the label opens the kind pop-up.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A link dropped anywhere on the window, the text box included, replaces the link text; a
+    // link file dropped is read as File, Open reads it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Only the secondary-window base disables and enables the main window: each secondary
@@ -154,6 +168,8 @@ private:
     SaveResult writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     void showHelpIndex();
+    // Answers a drag over the window or its text box; whether the event was taken.
+    bool takeDrag(QEvent* event);
 
     void showCaption() { setWindowTitle(m_document.caption()); }
 

@@ -2,15 +2,20 @@
 
 #include "ComponentObject.h"
 #include "LinkDocument.h"
+#include "LinkDrop.h"
+#include "LinkHandOver.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -57,6 +62,10 @@ frmRAList::frmRAList() {
         // Rows may be filled from play list files of any size; a row must not cut one short.
         text->setMaxLength(std::numeric_limits<int>::max());
         forms::placeTwips(text, 1560, rowTop(i), 4335, 285);
+        text->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(text, &QLineEdit::customContextMenuRequested, this,
+                [this, i](const QPoint& pos) { showRowMenu(i, pos); });
+        text->installEventFilter(this);
         txtRA[row] = text;
 
         auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
@@ -97,6 +106,53 @@ bool frmRAList::firstRowEmptyOrUntouched() const {
 void frmRAList::emptyRows() {
     for (QLineEdit* text : txtRA)
         text->clear();
+}
+
+QMenu* frmRAList::showRowMenu(int index, const QPoint& pos) {
+    QLineEdit* row = txtRA.at(static_cast<std::size_t>(index));
+    QMenu* menu = row->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("mnuRow%1").arg(index + 1));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QAction* open = menu->addAction(QStringLiteral("&Open Link"));
+    open->setObjectName(QStringLiteral("mnuOpenLink"));
+    connect(open, &QAction::triggered, this,
+            [this, row] { handover::openLink(row->text(), this); });
+    menu->popup(row->mapToGlobal(pos));
+    return menu;
+}
+
+bool frmRAList::eventFilter(QObject* watched, QEvent* event) {
+    auto* row = qobject_cast<QLineEdit*>(watched);
+    if (row == nullptr || !std::count(txtRA.begin(), txtRA.end(), row))
+        return SecondaryWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (linkdrop::classify(drag->mimeData()).kind == linkdrop::Drop::Kind::Nothing)
+            drag->ignore();
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        // A link file dropped here is a stream of the list like any other: its file URL.
+        const linkdrop::Drop dropped = linkdrop::classify(drop->mimeData());
+        if (dropped.kind == linkdrop::Drop::Kind::Nothing) {
+            drop->ignore();
+            return true;
+        }
+        row->selectAll();
+        row->insert(dropped.link);
+        row->setFocus();
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return SecondaryWindow::eventFilter(watched, event);
+    }
 }
 
 void frmRAList::cmdBrowse_Click(int index) {

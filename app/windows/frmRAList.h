@@ -11,6 +11,7 @@
 #include <array>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -41,8 +42,16 @@ public:
     QPushButton* cmdCreate = nullptr;
     QPushButton* cmdClose = nullptr;
 
+    // The row's own edit menu with "Open Link" after it, shown where the row was right-clicked
+    // (at `pos`, the row's coordinates). It goes when it closes.
+    QMenu* showRowMenu(int index, const QPoint& pos);
+
     // Shared by Browse, Create and Close; keeps its last filter while the editor is loaded.
     forms::CommonDialog CDialog;
+
+protected:
+    // A link dropped onto a row sets that row, as one step the row can undo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdBrowse_Click(int index);

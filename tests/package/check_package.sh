@@ -22,6 +22,8 @@ for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/lib/tarnwick/libTWK_DLL.so /usr/lib/tarnwick/libtwkplatform.so \
             /usr/lib/tarnwick/tod.dat \
             /usr/share/applications/org.example.Tarnwick.desktop \
+            /usr/share/applications/org.example.Tarnwick.OpenLink.desktop \
+            /usr/share/mime/packages/org.example.Tarnwick.xml \
             /usr/share/metainfo/org.example.Tarnwick.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.example.Tarnwick.svg \
             /usr/share/icons/hicolor/48x48/apps/org.example.Tarnwick.png \
@@ -43,7 +45,27 @@ trap 'rm -rf "$extract"' EXIT
 dpkg-deb -x "$deb" "$extract"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$extract/usr/share/applications/org.example.Tarnwick.desktop"
-  echo "desktop entry: valid"
+  desktop-file-validate "$extract/usr/share/applications/org.example.Tarnwick.OpenLink.desktop"
+  echo "desktop entries: valid"
+fi
+# The link opener: out of the menus, for shortcuts and web locations, never for a play list (it
+# hands a .ram on to the desktop's handler for its type, which must not be itself).
+opener=$extract/usr/share/applications/org.example.Tarnwick.OpenLink.desktop
+grep -qx 'NoDisplay=true' "$opener" || fail "the link opener shows in menus"
+grep -qx 'Exec=tarnwick --open-link %f' "$opener" || fail "the link opener runs: $(grep ^Exec= "$opener")"
+grep -qx 'MimeType=application/x-mswinurl;application/x-webloc;' "$opener" ||
+  fail "the link opener takes: $(grep ^MimeType= "$opener")"
+# The .webloc type: the database built from the package's definition knows it by its glob.
+if command -v update-mime-database >/dev/null; then
+  mimes=$(mktemp -d)
+  mkdir "$mimes/packages"
+  cp "$extract/usr/share/mime/packages/org.example.Tarnwick.xml" "$mimes/packages/"
+  # (It notes that the folder is outside XDG_DATA_DIRS: true, and beside the point.)
+  update-mime-database "$mimes" >/dev/null 2>&1 || fail "update-mime-database refuses the definition"
+  grep -q '^application/x-webloc:\*\.webloc$' "$mimes/globs" ||
+    fail "no *.webloc glob for application/x-webloc: $(cat "$mimes/globs")"
+  rm -rf "$mimes"
+  echo "mime definition: application/x-webloc by *.webloc"
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$extract/usr/share/metainfo/org.example.Tarnwick.metainfo.xml" >/dev/null

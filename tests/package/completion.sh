@@ -56,6 +56,8 @@ expect "HKEY_CLASSES_ROOT HKEY_CURRENT_USER" twk getkeyvalue HKEY_C
 expect "" twk GetKeyValue HKCU "$w/"
 expect "" twk --batch ""
 expect "--help --help-all" tarnwick --h
+expect "--open-link" tarnwick --o
+expect "$w/-odd.url $w/LIST.RAM $w/home.url $w/sub" tarnwick --open-link "$w/"
 expect "$w/-odd.url $w/LIST.RAM $w/home.url $w/sub" tarnwick "$w/"
 expect "$w/-odd.url" tarnwick -- "$w/-"
 expect "$w/notes.txt" tarnwick -stylesheet "$w/n"

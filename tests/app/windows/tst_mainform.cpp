@@ -285,6 +285,8 @@ void MainFormTest::menuTree() {
         "  mnmTelnet Telnet Link ",
         "  mnmGother Gother Link ",
         "  mnmSSL SSL HTTP Link ",
+        "  mnmSpaceOpen -",
+        "  mnmOpenLink &Open Link Ctrl+L",
         "mnuOption &Option",
         "  mnuShowTips Show &Tips at Startup  ticked",
         "  mnuStartupWizard Show &Startup Wizard  ticked",
@@ -305,7 +307,8 @@ void MainFormTest::menuTree() {
                           "mnmURLLink(2) RealPlayerLink ",
                           "mnmURLLink(3) RealPlayer Link ( with Playing List ) ",
                           "mnmURLLink(4) Telnet Link ", "mnmURLLink(5) Gother Link ",
-                          "mnmURLLink(6) SSL HTTP Link  "}));
+                          "mnmURLLink(6) SSL HTTP Link  ", "mnmKindSpace -",
+                          "mnmKindOpenLink &Open Link "}));
     QCOMPARE(kind->defaultAction(), m_form->mnmURLLink[0]);
 }
 

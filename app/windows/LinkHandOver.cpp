@@ -1,0 +1,39 @@
+#include "LinkHandOver.h"
+
+#include "LinkDocument.h"
+#include "LinkOpening.h"
+#include "forms/DesktopHandler.h"
+#include "forms/Modal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace handover {
+
+namespace {
+
+bool handOn(const linkopen::Judgement& judgement, const QString& opening, QWidget* parent) {
+    QString reason = judgement.reason;
+    if (judgement.handsOn() && !forms::desktopHandler().open(judgement.url))
+        reason = linkopen::whyHandlerFailed(judgement.url);
+    if (reason.isEmpty())
+        return true;
+    forms::msgBox(opening + QStringLiteral("\n\n") + reason, forms::Buttons::OK, linkdoc::BareTitle,
+                  forms::Icon::Warning, parent);
+    return false;
+}
+
+} // namespace
+
+bool openLink(const QString& linkText, QWidget* parent) {
+    return handOn(linkopen::judge(linkText), QStringLiteral("Tarnwick did not open the link."),
+                  parent);
+}
+
+bool openLinkFile(const QString& path, QWidget* parent) {
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return handOn(linkopen::judgeLinkFile(path),
+                  QStringLiteral("Tarnwick cannot open the link in \"%1\".").arg(shown), parent);
+}
+
+} // namespace handover
