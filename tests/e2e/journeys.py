@@ -48,6 +48,11 @@ def click_twips(desk, window, left, top, button=1, below_menu=0):
 MAIN_CLIENT_HEIGHT = 585  # twips, under the menu bar
 
 
+# The kind pop-up: the seven kinds, then a thin separator and Open Link; the separator is a few
+# pixels high, so the menu divides into eight rows of one height near enough.
+KIND_POPUP_ROWS = 8
+
+
 def choose_from_popup(desk, pid, index, count, button=1):
     """Clicks item `index` of the `count` items of the program's open pop-up menu."""
     menu = desk.wait_popup_menu(pid)
@@ -375,7 +380,7 @@ def right_click_pop_up_chooses_a_kind(ctx):
     expect(not ctx.desk.popup_menus(app.proc.pid), "a left click opened the pop-up")
     click_twips(ctx.desk, main, 120 + 240, 120 + 127, 3, MAIN_CLIENT_HEIGHT)
     ctx.shot("pop-up")
-    choose_from_popup(ctx.desk, app.proc.pid, 1, 7)  # "FTP Link", left button
+    choose_from_popup(ctx.desk, app.proc.pid, 1, KIND_POPUP_ROWS)  # "FTP Link", left button
     ctx.desk.focus(main)
     ctx.desk.key("End")
     ctx.desk.type("host.example")
@@ -385,7 +390,7 @@ def right_click_pop_up_chooses_a_kind(ctx):
     # The strip below the text box, then "Telnet Link" with the right button; the document
     # keeps its file, so Ctrl+S writes straight to it.
     click_twips(ctx.desk, main, 3000, 500, 3, MAIN_CLIENT_HEIGHT)
-    choose_from_popup(ctx.desk, app.proc.pid, 4, 7, button=3)
+    choose_from_popup(ctx.desk, app.proc.pid, 4, KIND_POPUP_ROWS, button=3)
     ctx.desk.focus(main)
     ctx.desk.key("End")
     ctx.desk.type("bbs.example")
@@ -402,7 +407,7 @@ def play_list_editor_writes_a_file(ctx):
     No to "another" write the file and close the editor."""
     app, main = start_quiet(ctx)
     click_twips(ctx.desk, main, 3000, 500, 3, MAIN_CLIENT_HEIGHT)
-    choose_from_popup(ctx.desk, app.proc.pid, 3, 7)
+    choose_from_popup(ctx.desk, app.proc.pid, 3, KIND_POPUP_ROWS)
     editor = ctx.desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
     ctx.desk.focus(editor)
     # Row 1 and 2 typed, row 3 emptied (left out of the file), rows 4 to 6 untouched.
