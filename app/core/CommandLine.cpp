@@ -11,6 +11,7 @@ namespace {
 struct Options {
     QCommandLineOption help;
     QCommandLineOption version;
+    QCommandLineOption convert;
 };
 
 Options describe(QCommandLineParser& parser) {
@@ -19,12 +20,21 @@ Options describe(QCommandLineParser& parser) {
                        "and RealPlayer metafiles (.ram)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption convert(
+        QStringLiteral("convert"),
+        QStringLiteral(
+            "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its "
+            "link to TARGET in the kind TARGET's name ends in (.url, .ram, .desktop, "
+            ".webloc); a play list keeps all its streams in a .ram target, other "
+            "targets take its first. Shows no window and needs no display. Usage: "
+            "tarnwick --convert SOURCE TARGET"));
+    parser.addOption(convert);
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("A link file (.url or .ram) to open after the splash, in place of the "
                        "tip of the day and the startup wizard."),
         QStringLiteral("[file]"));
-    return {help, version};
+    return {help, version, convert};
 }
 
 QString mistake(const QString& what) {
@@ -60,6 +70,19 @@ Request parse(const QStringList& arguments, const QString& version) {
         return request;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(options.convert)) {
+        if (files.size() != 2) {
+            request.action = Request::Action::Error;
+            request.output =
+                mistake(QStringLiteral("--convert takes a source and a target file, not %1.")
+                            .arg(files.size()));
+            return request;
+        }
+        request.action = Request::Action::Convert;
+        request.file = files.at(0);
+        request.target = files.at(1);
+        return request;
+    }
     if (files.size() > 1) {
         request.action = Request::Action::Error;
         request.output = mistake(QStringLiteral("one file at a time, not %1.").arg(files.size()));

@@ -3,6 +3,7 @@
 // reader by their name's ending.
 #include "LinkFormats.h"
 #include "LinkReader.h"
+#include "PropertyLists.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,70 +11,9 @@
 
 using linkformats::Format;
 using linkformats::Parsed;
+using namespace testsupport::plist;
 
 namespace {
-
-// ---- a small builder of binary property lists: objects in order, then the table and trailer
-
-QByteArray bigEndian(quint64 value, int size) {
-    QByteArray out(size, '\0');
-    for (int i = size - 1; i >= 0; --i, value >>= 8)
-        out[i] = char(value & 0xFF);
-    return out;
-}
-
-// The marker byte and, where the count does not fit in its low four bits, the count as an
-// integer object after it.
-QByteArray marker(int kind, qsizetype count) {
-    if (count < 15)
-        return QByteArray(1, char((kind << 4) | int(count)));
-    return QByteArray(1, char((kind << 4) | 0xF)) + char(0x11) + bigEndian(quint64(count), 2);
-}
-
-QByteArray ascii(const QByteArray& text) {
-    return marker(0x5, text.size()) + text;
-}
-
-QByteArray utf16(const QString& text) {
-    QByteArray out = marker(0x6, text.size());
-    for (const QChar c : text)
-        out += bigEndian(c.unicode(), 2);
-    return out;
-}
-
-QByteArray integer(quint8 value) {
-    return QByteArray(1, char(0x10)) + char(value);
-}
-
-// A dictionary whose keys and values are the objects at these indexes (one-byte references).
-QByteArray dict(const QList<int>& keys, const QList<int>& values) {
-    QByteArray out = marker(0xD, keys.size());
-    for (const int k : keys)
-        out += char(k);
-    for (const int v : values)
-        out += char(v);
-    return out;
-}
-
-QByteArray bplist(const QList<QByteArray>& objects, quint64 top = 0, int offsetSize = 1) {
-    QByteArray out = "bplist00";
-    QList<qsizetype> offsets;
-    for (const QByteArray& object : objects) {
-        offsets << out.size();
-        out += object;
-    }
-    const qsizetype table = out.size();
-    for (const qsizetype offset : offsets)
-        out += bigEndian(quint64(offset), offsetSize);
-    out += QByteArray(6, '\0') + char(offsetSize) + char(1);
-    out += bigEndian(quint64(objects.size()), 8) + bigEndian(top, 8) + bigEndian(quint64(table), 8);
-    return out;
-}
-
-// What a .webloc from a Mac holds: {URL: "https://example.org/"} with the key first.
-QByteArray macBinaryWebloc() {
-    return bplist({dict({1}, {2}), ascii("URL"), ascii("https://example.org/")});
-}
 
 // The trailer's fields, from the end of the file.
 enum TrailerField { OffsetSize = 26, RefSize = 25, Count = 24, Top = 16, Table = 8 };
@@ -82,17 +22,6 @@ QByteArray withField(QByteArray bytes, TrailerField field, quint64 value) {
     const int size = field == OffsetSize || field == RefSize ? 1 : 8;
     bytes.replace(bytes.size() - int(field), size, bigEndian(value, size));
     return bytes;
-}
-
-const char* const AppleXml =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n<dict>\n\t<key>URL</key>\n\t<string>%1</string>\n</dict>\n"
-    "</plist>\n";
-
-QByteArray xmlWebloc(const QByteArray& url) {
-    return QByteArray(AppleXml).replace("%1", url);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
