@@ -17,7 +17,8 @@ struct Options {
 Options describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
-                       "and RealPlayer metafiles (.ram)."));
+                       "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
+                       "links too (.desktop, .webloc)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption convert(
@@ -31,8 +32,9 @@ Options describe(QCommandLineParser& parser) {
     parser.addOption(convert);
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A link file (.url or .ram) to open after the splash, in place of the "
-                       "tip of the day and the startup wizard."),
+        QStringLiteral("A link file (.url or .ram), or another desktop's link file (.desktop, "
+                       ".webloc), to open after the splash, in place of the tip of the day and "
+                       "the startup wizard."),
         QStringLiteral("[file]"));
     return {help, version, convert};
 }

@@ -3,6 +3,7 @@
 // the real readers of its kind (desktop-file-validate, GLib's key-file parser, Python's plistlib);
 // failures as one line and a non-zero status; and as the unprivileged user where permissions
 // decide.
+#include "CommandLine.h"
 #include "LinkFormats.h"
 #include "Nobody.h"
 #include "PropertyLists.h"
@@ -145,11 +146,73 @@ private:
     QTemporaryDir m_runtime;
 
 private slots:
+    void parsing_data();
+    void parsing();
+    void helpNamesIt();
     void everySourceIntoEveryTarget();
     void failuresAreOneLine_data();
     void failuresAreOneLine();
     void asAnotherUser();
 };
+
+using Action = cmdline::Request::Action;
+
+void ConvertTest::parsing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("output");
+
+    const QString more = "\nTry 'tarnwick --help' for more information.\n";
+    QTest::newRow("source and target")
+        << QStringList{"--convert", "a.url", "b.desktop"} << int(Action::Convert) << "a.url"
+        << "b.desktop"
+        << "";
+    QTest::newRow("option after the files")
+        << QStringList{"a.ram", "b.webloc", "--convert"} << int(Action::Convert) << "a.ram"
+        << "b.webloc"
+        << "";
+    QTest::newRow("names like options after --")
+        << QStringList{"--convert", "--", "-a.url", "--help.url"} << int(Action::Convert)
+        << "-a.url"
+        << "--help.url"
+        << "";
+    QTest::newRow("no target") << QStringList{"--convert", "a.url"} << int(Action::Error) << ""
+                               << ""
+                               << "tarnwick: --convert takes a source and a target file, not 1." +
+                                      more;
+    QTest::newRow("three files") << QStringList{"--convert", "a", "b", "c"} << int(Action::Error)
+                                 << ""
+                                 << ""
+                                 << "tarnwick: --convert takes a source and a target file, not 3." +
+                                        more;
+    QTest::newRow("help wins") << QStringList{"--convert", "a.url", "b.url", "--help"}
+                               << int(Action::Help) << ""
+                               << ""
+                               << "";
+}
+
+void ConvertTest::parsing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, output);
+    const cmdline::Request request = cmdline::parse(QStringList{"tarnwick"} + arguments, "4.0.0");
+    QCOMPARE(int(request.action), action);
+    QCOMPARE(request.file, source);
+    QCOMPARE(request.target, target);
+    QCOMPARE(request.output, output);
+}
+
+void ConvertTest::helpNamesIt() {
+    const Run help = run(QStringLiteral(TWK_TARNWICK), {"--help"}, m_runtime.path());
+    QCOMPARE(help.exitCode, 0);
+    const QString out = QString::fromLocal8Bit(help.out);
+    for (const char* expected : {"--convert", "SOURCE", "TARGET", ".desktop, .webloc"})
+        QVERIFY2(out.contains(QLatin1String(expected)), qPrintable(out));
+}
 
 // All twenty-four pairs, then every file written through its real reader.
 void ConvertTest::everySourceIntoEveryTarget() {
