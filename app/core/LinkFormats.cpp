@@ -144,7 +144,7 @@ public:
         if (byte(*at) >> 4 != 0xD)
             return Found::NoDictionary;
         const std::optional<Extent> entries = extent(*at);
-        if (!entries)
+        if (!entries || entries->data > m_table)
             return Found::Broken;
         // Keys first, then values, one reference each.
         if (entries->count > (m_table - entries->data) / (2 * m_refSize))

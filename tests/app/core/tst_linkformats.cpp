@@ -300,6 +300,19 @@ void tst_LinkFormats::damagedBinaryListsNeverReadOutside() {
         QVERIFY2(!parsed.problem.isEmpty(), b.name);
     }
 
+    // A dictionary, the last object, whose length runs into the offset table: its entries would
+    // begin past the objects, where the table and the trailer happen to spell a "URL" key.
+    QByteArray intoTable = "bplist00" + QByteArray(8, '\0') + ascii("URL") + ascii("http://a/");
+    intoTable += "\xDF";
+    const quint64 table = quint64(intoTable.size());
+    intoTable += QByteArray("\x10\x14\x1E", 3) + QByteArray(6, '\0') + char(1) + char(1) +
+                 bigEndian(3, 8) + bigEndian(2, 8) + bigEndian(table, 8);
+    QCOMPARE(table, quint64(31));
+    const Parsed runsOn = linkformats::parseBinaryPlist(intoTable);
+    QVERIFY(!runsOn.url);
+    QVERIFY2(runsOn.problem.contains("not a valid binary property list"),
+             qPrintable(runsOn.problem));
+
     for (qsizetype n = 0; n < good.size(); ++n)
         QVERIFY(!linkformats::parseWebloc(good.first(n)).url);
     for (qsizetype i = 8; i < good.size(); ++i)
