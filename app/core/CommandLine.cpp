@@ -12,12 +12,14 @@ struct Options {
     QCommandLineOption help;
     QCommandLineOption version;
     QCommandLineOption openLink;
+    QCommandLineOption convert;
 };
 
 Options describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
-                       "and RealPlayer metafiles (.ram)."));
+                       "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
+                       "links too (.desktop, .webloc)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption openLink(
@@ -27,12 +29,22 @@ Options describe(QCommandLineParser& parser) {
                        "whole, for the player to read its play list."),
         QStringLiteral("file"));
     parser.addOption(openLink);
+    const QCommandLineOption convert(
+        QStringLiteral("convert"),
+        QStringLiteral(
+            "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its "
+            "link to TARGET in the kind TARGET's name ends in (.url, .ram, .desktop, "
+            ".webloc); a play list keeps all its streams in a .ram target, other "
+            "targets take its first. Shows no window and needs no display. Usage: "
+            "tarnwick --convert SOURCE TARGET"));
+    parser.addOption(convert);
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A link file (.url or .ram) to open after the splash, in place of the "
-                       "tip of the day and the startup wizard."),
+        QStringLiteral("A link file (.url or .ram), or another desktop's link file (.desktop, "
+                       ".webloc), to open after the splash, in place of the tip of the day and "
+                       "the startup wizard."),
         QStringLiteral("[file]"));
-    return {help, version, openLink};
+    return {help, version, openLink, convert};
 }
 
 QString mistake(const QString& what) {
@@ -68,6 +80,11 @@ Request parse(const QStringList& arguments, const QString& version) {
         return request;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(options.openLink) && parser.isSet(options.convert)) {
+        request.action = Request::Action::Error;
+        request.output = mistake(QStringLiteral("--open-link and --convert do not go together."));
+        return request;
+    }
     if (parser.isSet(options.openLink)) {
         const QStringList links = parser.values(options.openLink);
         if (links.size() > 1 || !files.isEmpty()) {
@@ -79,6 +96,19 @@ Request parse(const QStringList& arguments, const QString& version) {
         request.action = Request::Action::OpenLink;
         request.hasFile = true;
         request.file = links.first();
+        return request;
+    }
+    if (parser.isSet(options.convert)) {
+        if (files.size() != 2) {
+            request.action = Request::Action::Error;
+            request.output =
+                mistake(QStringLiteral("--convert takes a source and a target file, not %1.")
+                            .arg(files.size()));
+            return request;
+        }
+        request.action = Request::Action::Convert;
+        request.file = files.at(0);
+        request.target = files.at(1);
         return request;
     }
     if (files.size() > 1) {

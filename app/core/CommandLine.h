@@ -1,6 +1,7 @@
 // What tarnwick's command line asks for. Started without arguments the program runs as ever;
 // a desktop opens a link file with it by naming the file ("tarnwick FILE"). --help and
-// --version answer on the terminal and end the program. Plain code without windows, so that
+// --version answer on the terminal and end the program; --convert SOURCE TARGET turns one link
+// file into another and ends it. Plain code without windows, so that
 // it runs before any window exists, also where there is no display.
 #pragma once
 
@@ -16,11 +17,13 @@ struct Request {
         Version,  // print `output` to standard output and end with success
         Error,    // print `output` to standard error and end with failure
         OpenLink, // --open-link FILE: hand the link in `file` to the desktop, show no window
+        Convert,  // write `file` as `target` (--convert SOURCE TARGET), with no window
     };
     Action action = Action::Run;
     bool allOptions = false; // Help: with the toolkit's own options (--help-all)
     bool hasFile = false;    // a file was named (the name may still be empty)
-    QString file;            // the file to open after the splash
+    QString file;            // the file to open after the splash; Convert: the source
+    QString target;          // Convert: the file to write, its kind by its name's ending
     QString output;          // the text to print for Version and Error
 };
 

@@ -1,6 +1,7 @@
 #include "LinkReader.h"
 
 #include "LinkDocument.h"
+#include "LinkFormats.h"
 #include "fileio/OrdinaryFile.h"
 #include "text/Lines.h"
 #include "text/ShortcutSection.h"
@@ -164,6 +165,29 @@ Reading readRealPlayer(QFile& file, Reading reading) {
     return reading;
 }
 
+// The whole content of a file of another desktop's format, within its bound; nullopt when it
+// cannot be read or is larger.
+std::optional<QByteArray> wholeContent(QFile& file) {
+    QByteArray content = file.read(linkformats::MaxFileBytes + 1);
+    if (content.size() > linkformats::MaxFileBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
+}
+
+// A .desktop or .webloc file reads into the window exactly as an Internet Shortcut does.
+Reading readOtherFormat(QFile& file, linkformats::Format format, Reading reading) {
+    const std::optional<QByteArray> content = wholeContent(file);
+    if (!content)
+        return reading;
+    const linkformats::Parsed parsed = linkformats::parse(format, *content);
+    if (!parsed.url)
+        return reading;
+    reading.completed = true;
+    reading.linkText = *parsed.url;
+    reading.caption = linkdoc::captionWithFile(reading.fileTitle);
+    return reading;
+}
+
 } // namespace
 
 Kind kindOf(const QString& path) {
@@ -187,8 +211,12 @@ Reading readLinkFile(const QString& path, const QString& fileTitle) {
     Reading reading = failed;
     reading.fileName = path;
     reading.fileTitle = fileTitle;
-    reading = failed.kind == Kind::RealPlayer ? readRealPlayer(file, reading)
-                                              : readInternetShortcut(file, reading);
+    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path))
+        reading = readOtherFormat(file, *format, reading);
+    else if (failed.kind == Kind::RealPlayer)
+        reading = readRealPlayer(file, reading);
+    else
+        reading = readInternetShortcut(file, reading);
     return reading.completed ? reading : failed;
 }
 
@@ -213,6 +241,20 @@ QString whyNotRead(const QString& path) {
         return QStringLiteral("The file is empty.");
     if (opened.size() > linkfile::MaxReadBytes)
         return QStringLiteral("It is too large to be a link file.");
+    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path)) {
+        if (opened.size() > linkformats::MaxFileBytes)
+            return QStringLiteral("It is too large to be a link file.");
+        QFile file;
+        if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                       QFileDevice::DontCloseHandle))
+            return QStringLiteral("It cannot be read.");
+        const std::optional<QByteArray> content = wholeContent(file);
+        if (!content)
+            return QStringLiteral("It cannot be read.");
+        const QString problem = linkformats::parse(*format, *content).problem;
+        if (!problem.isEmpty())
+            return problem;
+    }
     if (linkfile::kindOf(path) == linkfile::Kind::RealPlayer)
         return QStringLiteral("It holds no RealPlayer link that Tarnwick can read.");
     return QStringLiteral("It holds no Internet link that Tarnwick can read: an Internet "

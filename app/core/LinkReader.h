@@ -11,6 +11,9 @@
 //     without its first four characters. Where line 2 does not begin with "URL=" (files from
 //     other programs put a property section or other keys first), the "URL=" line of the
 //     "[InternetShortcut]" section is taken instead when the first 64 KiB hold one.
+//   - but a name ending exactly in ".desktop" or ".webloc" is another desktop's link file, read
+//     whole (up to linkformats::MaxFileBytes) by its content (LinkFormats.h), and taken into
+//     the window as an Internet Shortcut is. Content that is not such a link fails the reading.
 //
 // Lines end at CR LF, LF or CR and are decoded from the locale's 8-bit encoding, whole and
 // untrimmed. Only the lines needed are read, never the whole file, and within bounds: a line

@@ -3,6 +3,7 @@
 // "Open With" does) is opened after the splash, --open-link FILE hands the link in FILE to the
 // desktop without a window, and --help and --version answer on the terminal.
 #include "CommandLine.h"
+#include "Convert.h"
 #include "LinkOpening.h"
 #include "StartupFlow.h"
 #include "StartupLink.h"
@@ -71,6 +72,11 @@ int main(int argc, char* argv[]) {
         if (!cmdline::mentionsToolkitOptions(arguments))
             return answerOnTerminal(early);
         break;
+    case cmdline::Request::Action::Convert:
+        // No display, no session bus, no application object: the reader and the writers are
+        // plain code and the component's writers need none either.
+        com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
+        return convert::run(early.file, early.target);
     }
 
     // Without a display Qt would end the program in an abort. A run says so in one line; what
@@ -119,6 +125,9 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Version:
     case cmdline::Request::Action::Error:
         return answerOnTerminal(request);
+    case cmdline::Request::Action::Convert:
+        com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
+        return convert::run(request.file, request.target);
     }
 
     // The component library beside the program serves TWK_Class without registration; it is

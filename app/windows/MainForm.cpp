@@ -5,6 +5,7 @@
 #include "EndProgram.h"
 #include "LeftoverCopies.h"
 #include "LinkDrop.h"
+#include "LinkExport.h"
 #include "LinkHandOver.h"
 #include "Preferences.h"
 #include "SaveQuestion.h"
@@ -48,6 +49,19 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
     return menu;
+}
+
+const QString ExportFilter =
+    QStringLiteral("Desktop Link ( *.desktop )|*.desktop|Web Location ( *.webloc )|*.webloc");
+
+// The format of an exported file: its name's ending, else the dialog's chosen filter, whose
+// ending the name then gets.
+std::pair<QString, linkformats::Format> exportTarget(const QString& chosen, int filterIndex) {
+    if (const std::optional<linkformats::Format> format = linkformats::formatOf(chosen))
+        return {chosen, *format};
+    return filterIndex == 2
+               ? std::pair{chosen + QStringLiteral(".webloc"), linkformats::Format::Webloc}
+               : std::pair{chosen + QStringLiteral(".desktop"), linkformats::Format::DesktopLink};
 }
 
 QString storedTruth(bool on) {
@@ -123,6 +137,7 @@ void MainForm::buildMenus() {
     mnmSave =
         addItem(mnmFile, "mnmSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnmSaveAs = addItem(mnmFile, "mnmSaveAs", QStringLiteral("Save &As..."));
+    mnmExportAs = addItem(mnmFile, "mnmExportAs", QStringLiteral("E&xport As..."));
     mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
     mnmExit = addItem(mnmFile, "mnmExit", QStringLiteral("&Exit"));
 
@@ -178,6 +193,7 @@ void MainForm::buildMenus() {
     connect(mnmExit, &QAction::triggered, this, &MainForm::exitProgram);
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
+    connect(mnmExportAs, &QAction::triggered, this, &MainForm::exportAs);
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);
@@ -197,6 +213,8 @@ void MainForm::loadForm() {
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
+    ExportDialog.filter = ExportFilter;
+    ExportDialog.dialogTitle = QStringLiteral("Export As");
     showCaption();
     mnuShowTips->setChecked(forms::readsAsTrue(showTips));
     mnuStartupWizard->setChecked(forms::readsAsTrue(showOpening));
@@ -324,6 +342,26 @@ void MainForm::save() {
 void MainForm::saveAs() {
     switchFilter();
     writeThroughDialog();
+}
+
+void MainForm::exportAs() {
+    forms::BusyPointer busy(this);
+    if (ExportDialog.initDir.isEmpty())
+        ExportDialog.initDir = CDialog.initDir;
+    if (!ExportDialog.showSave(this))
+        return;
+    busy.renew();
+    const auto [path, format] = exportTarget(ExportDialog.fileName, ExportDialog.filterIndex);
+    // The link itself: the RealAudio marker is this editor's, not part of the address.
+    QString url = URLtxt->text();
+    if (url.startsWith(linkdoc::RealAudioMarker))
+        url.remove(0, linkdoc::RealAudioMarker.size());
+    const QString problem = linkexport::writeLink(path, format, url);
+    leftover::tellAboutCopies(path, this);
+    if (!problem.isEmpty())
+        forms::msgBox(tr("The link could not be exported to \"%1\".").arg(path) +
+                          QStringLiteral("\n\n") + problem,
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
 }
 
 void MainForm::create() {

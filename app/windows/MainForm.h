@@ -56,6 +56,8 @@ public:
 
     // Keeps its filter, folder and last choice for as long as the window lives.
     forms::CommonDialog CDialog;
+    // Export As...'s own dialog, so that an export touches nothing of the document's.
+    forms::CommonDialog ExportDialog;
 
     QLabel* lblURL = nullptr;
     QLineEdit* URLtxt = nullptr;
@@ -66,6 +68,7 @@ public:
     QAction* mnmSpace1 = nullptr;
     QAction* mnmSave = nullptr;
     QAction* mnmSaveAs = nullptr;
+    QAction* mnmExportAs = nullptr;
     QAction* mnmSpace3 = nullptr;
     QAction* mnmExit = nullptr;
 
@@ -124,6 +127,7 @@ private slots:
     void exitProgram();
     void save();
     void saveAs();
+    void exportAs();
     void create();
     void toggleShowTips(bool ticked);
     void toggleStartupWizard(bool ticked);

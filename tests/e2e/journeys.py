@@ -10,6 +10,7 @@ import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -561,6 +562,57 @@ def close_box_no_ends_without_writing(ctx):
     expect(app.wait_exit() == 0, "the program did not end cleanly")
     expect(read(target) == b"[InternetShortcut]\r\nURL=http://saved.example/\r\n",
            f"the file changed: {read(target)!r}")
+
+
+@journey
+def exports_then_converts(ctx):
+    """File, Export As... writes the link as a desktop link and leaves the document as it was;
+    tarnwick --convert, with no display at all, turns that file into a web location and the web
+    location into an Internet Shortcut; File, Open reads the web location back."""
+    link = "https://www.example.org/docs?a=1&b=2"
+    app, main = start_quiet(ctx, link)
+    ctx.desk.key("alt+f", "x")  # File, "E&xport As..."
+    dialog = ctx.desk.wait_window(r"Export As")
+    ctx.shot("export-dialog", dialog)
+    desktop = app.path("docs.desktop")
+    ctx.desk.focus(dialog)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type(desktop)
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(r"Export As")
+    deadline = time.monotonic() + 5
+    while not os.path.exists(desktop) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expected = (b"[Desktop Entry]\nType=Link\nName=www.example.org\nURL=" + link.encode() +
+                b"\nIcon=text-html\n")
+    expect(read(desktop) == expected, f"unexpected bytes: {read(desktop)!r}")
+    expect(ctx.desk.windows(r"Tarnwick$"), "the export changed the caption: "
+           f"{ctx.desk.visible_titles()}")
+
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                        "QT_QPA_PLATFORM")}
+    program = os.path.join(ctx.bin_dir, "tarnwick")
+    webloc, shortcut = app.path("docs.webloc"), app.path("docs.url")
+    for source, target in ((desktop, webloc), (webloc, shortcut)):
+        done = subprocess.run([program, "--convert", source, target], env=env,
+                              capture_output=True, timeout=30)
+        expect(done.returncode == 0 and not done.stderr,
+               f"--convert {source} {target}: {done.returncode} {done.stderr!r}")
+    expect(b"<string>https://www.example.org/docs?a=1&amp;b=2</string>" in read(webloc),
+           f"unexpected web location: {read(webloc)!r}")
+    expect(read(shortcut) == b"[InternetShortcut]\r\nURL=" + link.encode() + b"\r\n",
+           f"unexpected bytes: {read(shortcut)!r}")
+
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+o")
+    open_through_dialog(ctx.desk, webloc)
+    main = ctx.desk.wait_window(r"Tarnwick - docs\.webloc")
+    ctx.shot("webloc-opened", main)
+    # What was read counts as saved: Exit ends without asking.
+    ctx.desk.focus(main)
+    ctx.desk.key("alt+f", "e")
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
 
 
 class Context:

@@ -114,6 +114,17 @@ def main():
         desk.key("Escape")
         desk.key("Escape")
 
+        # File, Export As...: its own save dialog, with the desktop link and web location
+        # filters.
+        desk.focus(main_window)
+        desk.key("alt+f", "x")
+        export = s.new_window(r"Export As")
+        s.shot("MainForm-export-dialog", export)
+        desk.focus(export)
+        desk.key("Escape")
+        desk.wait_gone(r"Export As")
+
+        desk.focus(main_window)
         desk.key("alt+h", "a")
         about = s.new_window(r"About Tarnwick \.\.\.")
         s.shot("AboutForm", about)

@@ -5,6 +5,8 @@
             seed is one well-formed or one typically hostile call
   linkfile  Internet Shortcuts and RealPlayer metafiles shaped as people and programs write
             them (fuzz_linkfile reads every seed both ways)
+  linkformats  desktop entries of Type=Link and .webloc property lists, XML and binary, as
+            desktops write them (fuzz_linkformats reads every seed every way)
   tips      tips files: line ends of every kind, encodings, empty and odd lines
   hive      .reg hive files written by hand in every encoding a hive file comes in (UTF-8
             with and without a byte order mark, UTF-16LE and BE with and without one,
@@ -218,7 +220,40 @@ HIVE_SEEDS = {
     "empty": b"",
 }
 
-SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "tips": TIPS_SEEDS, "hive": HIVE_SEEDS}
+
+def bplist(objects, top=0):
+    """A binary property list of encoded `objects` (one-byte offsets and references)."""
+    out = b"bplist00"
+    offsets = []
+    for obj in objects:
+        offsets.append(len(out))
+        out += obj
+    table = len(out)
+    out += bytes(offsets)
+    return out + bytes(6) + bytes([1, 1]) + struct.pack(">QQQ", len(objects), top, table)
+
+
+def ascii_object(b):
+    return bytes([0x50 | len(b)]) + b if len(b) < 15 else bytes([0x5F, 0x10, len(b)]) + b
+
+
+LINKFORMATS_SEEDS = {
+    "desktop_kde": b"[Desktop Entry]\nEncoding=UTF-8\nIcon=text-html\nName=Example\nType=Link\n"
+    b"URL[$e]=https://example.org/\nURL=https://example.org/x\n",
+    "desktop_escapes_crlf": b"# c\r\n[Desktop Entry]\r\nType = Link\r\nURL[de]=http://de/\r\n"
+    b"URL=\\shttp://a/b\\\\c\\t\r\n[Other]\r\nURL=x\r\n",
+    "webloc_xml": b"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
+    b"\"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    b"<plist version=\"1.0\">\n<dict>\n\t<key>URL</key>\n\t<string>http://a/?b&amp;c</string>\n"
+    b"</dict>\n</plist>\n",
+    "webloc_binary": bplist([bytes([0xD1, 1, 2]), ascii_object(b"URL"),
+                             ascii_object(b"https://example.org/long/path")]),
+    "webloc_binary_utf16": bplist([bytes([0xD2, 1, 2, 3, 4]), ascii_object(b"Title"),
+                                   ascii_object(b"URL"), ascii_object(b"t"),
+                                   bytes([0x64]) + "b\u00fcch".encode("utf-16-be")]),
+}
+
+SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "linkformats": LINKFORMATS_SEEDS, "tips": TIPS_SEEDS, "hive": HIVE_SEEDS}
 
 for folder, seeds in SETS.items():
     target = os.path.join(CORPORA, folder)

@@ -413,6 +413,16 @@ void CommandLineTest::fileOpensAfterTheSplash_data() {
         << "Tarnwick" << QStringList{"http://a/1.rm", "http://a/2.rm", "http://a/3.rm", "", "", ""}
         << "0"
         << "0";
+    QTest::newRow("desktop link, as an Internet Shortcut")
+        << "home.desktop" << QByteArray("[Desktop Entry]\nType=Link\nURL=https://d.example/\n")
+        << false << "https://d.example/"
+        << "Tarnwick - home.desktop" << QStringList{} << Absent << Absent;
+    QTest::newRow("web location")
+        << "home.webloc"
+        << QByteArray("<plist version=\"1.0\"><dict><key>URL</key><string>https://w.example/"
+                      "</string></dict></plist>")
+        << false << "https://w.example/"
+        << "Tarnwick - home.webloc" << QStringList{} << Absent << Absent;
 }
 
 void CommandLineTest::fileOpensAfterTheSplash() {

@@ -273,6 +273,7 @@ void MainFormTest::menuTree() {
         "  mnmSpace1 -",
         "  mnmSave &Save Ctrl+S",
         "  mnmSaveAs Save &As... ",
+        "  mnmExportAs E&xport As... ",
         "  mnmSpace3 -",
         "  mnmExit &Exit ",
         "mnmLink &Link",

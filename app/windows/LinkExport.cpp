@@ -1,0 +1,19 @@
+#include "LinkExport.h"
+
+#include "fileio/SafeWrite.h"
+
+#include <cstring>
+
+namespace linkexport {
+
+QString writeLink(const QString& path, linkformats::Format format, const QString& url) {
+    const linkformats::Written written = linkformats::bytesFor(format, url);
+    if (!written.problem.isEmpty())
+        return written.problem;
+    // Written at once: nobody commits a group for an export.
+    if (const int error = twk::writeFileSafely(path, written.bytes, twk::GroupUse::Never))
+        return QString::fromLocal8Bit(std::strerror(error)) + u'.';
+    return {};
+}
+
+} // namespace linkexport

@@ -1,0 +1,378 @@
+// tarnwick --convert SOURCE TARGET as a process with no display and no session bus: every kind
+// of source into every kind of target, the bytes checked, and each written file read back by
+// the real readers of its kind (desktop-file-validate, GLib's key-file parser, Python's plistlib);
+// failures as one line and a non-zero status; and as the unprivileged user where permissions
+// decide.
+#include "CommandLine.h"
+#include "LinkFormats.h"
+#include "Nobody.h"
+#include "PropertyLists.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// No display of any kind, no session bus: what a script on a server has.
+QProcessEnvironment bareEnvironment(const QString& runtimeDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE"})
+        env.remove(QLatin1String(name));
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    return env;
+}
+
+Run run(const QString& program, const QStringList& arguments, const QString& runtimeDir) {
+    QProcess process;
+    process.setProcessEnvironment(bareEnvironment(runtimeDir));
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+Run convert(const QString& source, const QString& target, const QString& runtimeDir) {
+    return run(QStringLiteral(TWK_TARNWICK), {"--convert", source, target}, runtimeDir);
+}
+
+// The sources, one of each kind the reader knows, and the streams each holds.
+struct Source {
+    const char* name;
+    QByteArray bytes;
+    QStringList streams;
+};
+
+QList<Source> sources() {
+    using namespace testsupport::plist;
+    return {
+        {"shortcut.url",
+         "[InternetShortcut]\r\nURL=http://u.example/a?b=1&c=2\r\n",
+         {"http://u.example/a?b=1&c=2"}},
+        {"single.ram", "rtsp://r.example/s.rm\r\n", {"rtsp://r.example/s.rm"}},
+        {"list.ram",
+         "http://r.example/1.rm\r\n#a comment\r\nhttp://r.example/2.rm\r\npnm://r/3\r\n",
+         {"http://r.example/1.rm", "http://r.example/2.rm", "pnm://r/3"}},
+        {"link.desktop",
+         "[Desktop Entry]\nType=Link\nName=D\nURL[de]=http://de/\nURL=https://d.example/\\s a\n",
+         {"https://d.example/  a"}},
+        {"xml.webloc", xmlWebloc("https://w.example/&lt;x&gt;"), {"https://w.example/<x>"}},
+        {"binary.webloc",
+         bplist({dict({1}, {2}), ascii("URL"), utf16(QString("http://b\u00FC/"))}),
+         {QString("http://b\u00FC/")}},
+    };
+}
+
+const QStringList TargetEndings = {".url", ".ram", ".desktop", ".webloc"};
+
+// What each target holds: .url and .ram as the component writes them (8-bit text in the
+// locale's encoding, here UTF-8; lines end in CR LF), the others as the formats' writers do.
+QByteArray expectedTarget(const QString& ending, const QStringList& streams) {
+    if (ending == ".url")
+        return "[InternetShortcut]\r\nURL=" + streams.first().toUtf8() + "\r\n";
+    if (ending == ".ram") {
+        QByteArray out;
+        for (const QString& stream : streams)
+            out += stream.toUtf8() + "\r\n";
+        return out;
+    }
+    return linkformats::bytesFor(ending == ".desktop" ? linkformats::Format::DesktopLink
+                                                      : linkformats::Format::Webloc,
+                                 streams.first())
+        .bytes;
+}
+
+// The Python that has GLib's introspection (python3-gi): the system's.
+QString systemPython() {
+    const QString python = QStandardPaths::findExecutable("python3", {"/usr/bin", "/bin"});
+    return python.isEmpty() ? QStandardPaths::findExecutable("python3") : python;
+}
+
+// Reads each file with the real reader of its kind and prints one line per file that gives
+// another link than expected (or cannot be read): GLib's key file for .desktop ([Desktop Entry])
+// and .url ([InternetShortcut]), plistlib for .webloc.
+const char* const RealReaders = R"(
+import json, plistlib, sys
+from gi.repository import GLib
+for path, url in json.load(sys.stdin):
+    try:
+        if path.endswith(".webloc"):
+            with open(path, "rb") as f:
+                got = plistlib.load(f)["URL"]
+        else:
+            kf = GLib.KeyFile()
+            kf.load_from_file(path, GLib.KeyFileFlags.NONE)
+            group = "Desktop Entry" if path.endswith(".desktop") else "InternetShortcut"
+            got = kf.get_string(group, "URL")
+            if path.endswith(".desktop") and kf.get_string(group, "Type") != "Link":
+                got = "<not a link>"
+        if got != url:
+            print("%s: read %r, not %r" % (path, got, url))
+    except Exception as e:
+        print("%s: %s" % (path, e))
+)";
+
+} // namespace
+
+class ConvertTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_runtime;
+
+private slots:
+    void parsing_data();
+    void parsing();
+    void helpNamesIt();
+    void everySourceIntoEveryTarget();
+    void failuresAreOneLine_data();
+    void failuresAreOneLine();
+    void asAnotherUser();
+};
+
+using Action = cmdline::Request::Action;
+
+void ConvertTest::parsing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("output");
+
+    const QString more = "\nTry 'tarnwick --help' for more information.\n";
+    QTest::newRow("source and target")
+        << QStringList{"--convert", "a.url", "b.desktop"} << int(Action::Convert) << "a.url"
+        << "b.desktop"
+        << "";
+    QTest::newRow("option after the files")
+        << QStringList{"a.ram", "b.webloc", "--convert"} << int(Action::Convert) << "a.ram"
+        << "b.webloc"
+        << "";
+    QTest::newRow("names like options after --")
+        << QStringList{"--convert", "--", "-a.url", "--help.url"} << int(Action::Convert)
+        << "-a.url"
+        << "--help.url"
+        << "";
+    QTest::newRow("no target") << QStringList{"--convert", "a.url"} << int(Action::Error) << ""
+                               << ""
+                               << "tarnwick: --convert takes a source and a target file, not 1." +
+                                      more;
+    QTest::newRow("three files") << QStringList{"--convert", "a", "b", "c"} << int(Action::Error)
+                                 << ""
+                                 << ""
+                                 << "tarnwick: --convert takes a source and a target file, not 3." +
+                                        more;
+    QTest::newRow("help wins") << QStringList{"--convert", "a.url", "b.url", "--help"}
+                               << int(Action::Help) << ""
+                               << ""
+                               << "";
+}
+
+void ConvertTest::parsing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, output);
+    const cmdline::Request request = cmdline::parse(QStringList{"tarnwick"} + arguments, "4.0.0");
+    QCOMPARE(int(request.action), action);
+    QCOMPARE(request.file, source);
+    QCOMPARE(request.target, target);
+    QCOMPARE(request.output, output);
+}
+
+void ConvertTest::helpNamesIt() {
+    const Run help = run(QStringLiteral(TWK_TARNWICK), {"--help"}, m_runtime.path());
+    QCOMPARE(help.exitCode, 0);
+    const QString out = QString::fromLocal8Bit(help.out);
+    for (const char* expected : {"--convert", "SOURCE", "TARGET", ".desktop, .webloc"})
+        QVERIFY2(out.contains(QLatin1String(expected)), qPrintable(out));
+}
+
+// All twenty-four pairs, then every file written through its real reader.
+void ConvertTest::everySourceIntoEveryTarget() {
+    QTemporaryDir dir;
+    QJsonArray readBack;
+    QStringList desktopFiles;
+    for (const Source& source : sources()) {
+        const QString from = dir.filePath(source.name);
+        QVERIFY(writeBytes(from, source.bytes));
+        for (const QString& ending : TargetEndings) {
+            const QString to = dir.filePath(QString(source.name).replace('.', '_') + ending);
+            const Run result = convert(from, to, m_runtime.path());
+            const QString pair = QString("%1 -> %2: %3").arg(source.name, ending, result.err);
+            QVERIFY2(result.exitCode == 0, qPrintable(pair));
+            QVERIFY2(result.err.isEmpty() && result.out.isEmpty(), qPrintable(pair));
+            // A play list keeps its streams only in a metafile.
+            const QStringList streams =
+                ending == ".ram" ? source.streams : QStringList{source.streams.first()};
+            QVERIFY2(readBytes(to) == expectedTarget(ending, streams), qPrintable(pair));
+            QVERIFY2(QFileInfo(to).permissions() & QFile::ReadOther, qPrintable(pair));
+            if (ending != ".ram")
+                readBack.append(QJsonArray{to, source.streams.first()});
+            if (ending == ".desktop")
+                desktopFiles << to;
+        }
+    }
+
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    QVERIFY2(!validate.isEmpty(), "desktop-file-validate (package desktop-file-utils) is needed");
+    for (const QString& file : desktopFiles) {
+        QProcess check;
+        check.start(validate, {file});
+        QVERIFY(check.waitForFinished(20000));
+        const QByteArray said = check.readAllStandardOutput() + check.readAllStandardError();
+        QVERIFY2(check.exitCode() == 0 && said.isEmpty(), qPrintable(file + ": " + said));
+    }
+
+    QProcess readers;
+    readers.start(systemPython(), {"-c", RealReaders});
+    QVERIFY(readers.waitForStarted());
+    readers.write(QJsonDocument(readBack).toJson());
+    readers.closeWriteChannel();
+    QVERIFY(readers.waitForFinished(30000));
+    const QByteArray problems = readers.readAllStandardOutput() + readers.readAllStandardError();
+    QVERIFY2(readers.exitCode() == 0 && problems.isEmpty(),
+             qPrintable("the real readers (python3-gi, plistlib): " + problems));
+}
+
+// Each row: the source's name and bytes (none: no file), the target's name, the file the line
+// names (source or target) and the reason it gives.
+void ConvertTest::failuresAreOneLine_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("namesSource");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray shortcut = "[InternetShortcut]\r\nURL=http://a/\r\n";
+    QTest::newRow("no source") << "missing.url" << QByteArray() << "t.url" << true
+                               << "There is no such file.";
+    QTest::newRow("a source folder")
+        << "folder.url" << QByteArray() << "t.url" << true << "It is a folder, not a file.";
+    QTest::newRow("an application entry")
+        << "app.desktop" << QByteArray("[Desktop Entry]\nType=Application\nExec=true\n") << "t.url"
+        << true << "It is a desktop entry of type \"Application\"";
+    QTest::newRow("a shortcut named .webloc")
+        << "s.webloc" << shortcut << "t.desktop" << true << "well-formed XML property list";
+    QTest::newRow("a target of no known kind")
+        << "s.url" << shortcut << "t.txt" << false << "must end in .url, .ram, .desktop or .webloc";
+    QTest::newRow("a capital ending is no kind")
+        << "s.url" << shortcut << "t.DESKTOP" << false << "must end in";
+    QTest::newRow("a target in a missing folder")
+        << "s.url" << shortcut << "missing/t.ram" << false << "No such file or directory";
+    QTest::newRow("a line break into a shortcut")
+        << "lf.desktop" << QByteArray("[Desktop Entry]\nType=Link\nURL=http://a/\\nURL=x\n")
+        << "t.url" << false << "line break";
+    QTest::newRow("a line break into a web location")
+        << "lf.desktop" << QByteArray("[Desktop Entry]\nType=Link\nURL=http://a/\\nURL=x\n")
+        << "t.webloc" << false << "control character (U+000A)";
+    QTest::newRow("an empty link into a desktop link")
+        << "empty.url" << QByteArray("[InternetShortcut]\r\nURL=\r\n") << "t.desktop" << false
+        << "the link is empty";
+}
+
+void ConvertTest::failuresAreOneLine() {
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, target);
+    QFETCH(bool, namesSource);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString from = dir.filePath(source);
+    const QString to = dir.filePath(target);
+    if (!bytes.isEmpty())
+        QVERIFY(writeBytes(from, bytes));
+    if (source.startsWith("folder"))
+        QVERIFY(QDir().mkdir(from));
+
+    const Run result = convert(from, to, m_runtime.path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    const QString line = QString::fromLocal8Bit(result.err);
+    QCOMPARE(line.count('\n'), 1);
+    QVERIFY2(line.endsWith('\n'), qPrintable(line));
+    QVERIFY2(line.startsWith("tarnwick: " + (namesSource ? from : to) + ": "), qPrintable(line));
+    QVERIFY2(line.contains(reason), qPrintable(line));
+    QVERIFY(!QFileInfo::exists(to));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+             bytes.isEmpty() ? 0 : 1);
+}
+
+// Root passes the permission checks that decide these: as nobody, a source only root may read
+// and a folder only root may write fail with the system's reason, and what nobody may write is
+// written and belongs to nobody.
+void ConvertTest::asAnotherUser() {
+    const testsupport::Nobody nobody = testsupport::findNobody();
+    if (!nobody.usable)
+        QSKIP("needs root, the user nobody and runuser");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QString shared = dir.filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chown(QFile::encodeName(shared).constData(), nobody.uid, nobody.gid) == 0);
+    const QString readable = dir.filePath("readable.url");
+    const QString secret = dir.filePath("secret.url");
+    QVERIFY(writeBytes(readable, "[InternetShortcut]\r\nURL=http://n/\r\n"));
+    QVERIFY(writeBytes(secret, "[InternetShortcut]\r\nURL=http://s/\r\n"));
+    QVERIFY(QFile::setPermissions(readable, QFile::ReadOwner | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::WriteOther | QFile::ExeOther));
+
+    const auto asNobody = [&](const QString& from, const QString& to) {
+        return run(nobody.runuser,
+                   {"-u", "nobody", "--", QStringLiteral(TWK_TARNWICK), "--convert", from, to},
+                   m_runtime.path());
+    };
+    for (const QString& ending : TargetEndings) {
+        const QString written = shared + "/ok" + ending;
+        const Run ok = asNobody(readable, written);
+        QVERIFY2(ok.exitCode == 0, ok.err.constData());
+        QCOMPARE(readBytes(written), expectedTarget(ending, {"http://n/"}));
+        QCOMPARE(QFileInfo(written).ownerId(), nobody.uid);
+
+        const Run denied = asNobody(readable, dir.filePath("root-only" + ending));
+        QCOMPARE(denied.exitCode, 1);
+        QVERIFY2(denied.err.startsWith("tarnwick: " +
+                                       QFile::encodeName(dir.filePath("root-only" + ending))),
+                 denied.err.constData());
+        QVERIFY2(denied.err.contains("Permission denied"), denied.err.constData());
+        QVERIFY(!QFileInfo::exists(dir.filePath("root-only" + ending)));
+    }
+    const Run unreadable = asNobody(secret, shared + "/s.desktop");
+    QCOMPARE(unreadable.exitCode, 1);
+    QCOMPARE(QString::fromLocal8Bit(unreadable.err),
+             "tarnwick: " + secret + ": It cannot be read: Permission denied.\n");
+}
+
+QTEST_GUILESS_MAIN(ConvertTest)
+#include "tst_convert.moc"

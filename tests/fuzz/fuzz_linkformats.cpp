@@ -1,0 +1,42 @@
+// libFuzzer target for other desktops' link files (LinkFormats.h): the fuzz bytes read as a
+// desktop entry and as a .webloc (XML or binary property list, by the first bytes). Besides not
+// crashing and not reading outside the bytes (the binary list's trailer, offsets and lengths
+// all come from them):
+//   - a reading gives a link or a reason, never both, never neither;
+//   - a link found is written again in both formats, and what is written reads back as exactly
+//     that link, or the writer says why it cannot hold it.
+
+#include "FuzzCheck.h"
+#include "LinkFormats.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void checkParsed(const linkformats::Parsed& parsed) {
+    FUZZ_CHECK(parsed.url.has_value() == parsed.problem.isEmpty());
+    if (!parsed.url)
+        return;
+    for (const linkformats::Format format :
+         {linkformats::Format::DesktopLink, linkformats::Format::Webloc}) {
+        const linkformats::Written written = linkformats::bytesFor(format, *parsed.url);
+        FUZZ_CHECK(written.bytes.isEmpty() != written.problem.isEmpty());
+        if (written.bytes.isEmpty())
+            continue;
+        const linkformats::Parsed again = linkformats::parse(format, written.bytes);
+        FUZZ_CHECK(again.url && *again.url == *parsed.url);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkParsed(linkformats::parseDesktopLink(bytes));
+    checkParsed(linkformats::parseWebloc(bytes));
+    checkParsed(linkformats::parseBinaryPlist(bytes));
+    return 0;
+}
