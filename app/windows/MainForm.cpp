@@ -4,6 +4,7 @@
 #include "ComponentObject.h"
 #include "EndProgram.h"
 #include "LeftoverCopies.h"
+#include "LinkDragging.h"
 #include "LinkDrop.h"
 #include "LinkExport.h"
 #include "LinkHandOver.h"
@@ -256,16 +257,9 @@ void MainForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool MainForm::takeDrag(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (linkdrop::classify(drag->mimeData()).kind == linkdrop::Drop::Kind::Nothing)
-            drag->ignore();
-        else
-            drag->acceptProposedAction();
+    if (linkdrop::answerDrag(event))
         return true;
-    }
+    switch (event->type()) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const linkdrop::Drop dropped = linkdrop::classify(drop->mimeData());

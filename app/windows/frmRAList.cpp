@@ -2,6 +2,7 @@
 
 #include "ComponentObject.h"
 #include "LinkDocument.h"
+#include "LinkDragging.h"
 #include "LinkDrop.h"
 #include "LinkHandOver.h"
 #include "forms/BusyPointer.h"
@@ -126,16 +127,9 @@ bool frmRAList::eventFilter(QObject* watched, QEvent* event) {
     auto* row = qobject_cast<QLineEdit*>(watched);
     if (row == nullptr || !std::count(txtRA.begin(), txtRA.end(), row))
         return SecondaryWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (linkdrop::classify(drag->mimeData()).kind == linkdrop::Drop::Kind::Nothing)
-            drag->ignore();
-        else
-            drag->acceptProposedAction();
+    if (linkdrop::answerDrag(event))
         return true;
-    }
+    switch (event->type()) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         // A link file dropped here is a stream of the list like any other: its file URL.
