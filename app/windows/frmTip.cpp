@@ -5,6 +5,7 @@
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -38,13 +39,17 @@ public:
     explicit TipPicture(QWidget* parent) : QFrame(parent) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        setPalette(pal);
         setAutoFillBackground(true);
+        paintPaper();
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        QFrame::changeEvent(event);
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            paintPaper();
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
         QPainter p(this);
@@ -77,15 +82,27 @@ protected:
         p.setBrush(QColor(80, 80, 80));
         p.drawRoundedRect(QRectF(10, 26.5, 4, 2.5), 1, 1);
     }
+
+private:
+    // White paper with the window's text colour; its labels take both from it. On a dark colour
+    // scheme the window's light text would not read on white: there the box takes the scheme's
+    // own background and text colours for a view.
+    void paintPaper() {
+        const QPalette scheme = QApplication::palette(this);
+        const bool dark = forms::isDark(scheme);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, dark ? scheme.color(QPalette::Base) : QColor(Qt::white));
+        pal.setColor(QPalette::WindowText,
+                     scheme.color(dark ? QPalette::Text : QPalette::WindowText));
+        setPalette(pal);
+    }
 };
 
-QLabel* whiteLabel(const QString& text, QWidget* parent) {
+QLabel* paperLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     // A tip is a line of a file anyone may edit: shown as it is written, never as markup.
     label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    label->setPalette(pal);
+    // The picture box's paper and ink (TipPicture).
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -150,11 +167,11 @@ void frmTip::buildWindow() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     forms::placeTwips(Picture1, 120, 120, 3735, 2715);
 
-    Label1 = whiteLabel(QStringLiteral("Did you know..."), Picture1);
+    Label1 = paperLabel(QStringLiteral("Did you know..."), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
     placeInside(picture, Label1, 540, 180, 2655, 255);
 
-    lblTipText = whiteLabel(QString(), Picture1);
+    lblTipText = paperLabel(QString(), Picture1);
     lblTipText->setObjectName(QStringLiteral("lblTipText"));
     lblTipText->setWordWrap(true);
     placeInside(picture, lblTipText, 180, 840, 3255, 1635);

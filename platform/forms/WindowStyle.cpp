@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -62,6 +64,57 @@ QFont arialFont(qreal points, bool bold) {
     return font;
 }
 
+namespace {
+
+const QColor HoverBlue(0, 0, 255);
+
+double channelLuminance(float channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channelLuminance(rgb.redF()) + 0.7152 * channelLuminance(rgb.greenF()) +
+           0.0722 * channelLuminance(rgb.blueF());
+}
+
+QColor mixed(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * share));
+    };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()));
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& text, const QColor& background) {
+    if (contrastRatio(text, background) >= ReadableContrast)
+        return text;
+    // Towards whichever end of the scale lies farther from the background.
+    const QColor end = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background)
+                           ? QColor(Qt::white)
+                           : QColor(Qt::black);
+    constexpr int Steps = 40;
+    for (int step = 1; step < Steps; ++step) {
+        const QColor candidate = mixed(text.toRgb(), end, double(step) / Steps);
+        if (contrastRatio(candidate, background) >= ReadableContrast)
+            return candidate;
+    }
+    return end;
+}
+
+bool isDark(const QPalette& palette) {
+    return relativeLuminance(palette.color(QPalette::Window)) <
+           relativeLuminance(palette.color(QPalette::WindowText));
+}
+
 ColourSetting ColourSetting::system(Slot slot) {
     ColourSetting setting;
     setting.m_isSystem = true;
@@ -78,7 +131,9 @@ ColourSetting ColourSetting::fixed(QColor colour) {
 
 QColor ColourSetting::resolve(const QPalette& palette) const {
     if (!m_isSystem)
-        return m_colour;
+        return m_colour == HoverBlue
+                   ? readableOn(palette.color(QPalette::Link), palette.color(QPalette::Window))
+                   : m_colour;
     return palette.color(m_slot == Slot::WindowText ? QPalette::WindowText : QPalette::ButtonText);
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPalette>
 
 class QWidget;
 
@@ -36,6 +37,19 @@ void placeOnScreenTwips(QWidget* window, int left, int top);
 // Arial at `points` (Liberation Sans, Arial's metric twin, where Arial is missing).
 QFont arialFont(qreal points, bool bold);
 
+// The contrast of two colours as WCAG 2 measures it, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// Text on a background should have a contrast of at least this much to be read easily.
+inline constexpr double ReadableContrast = 4.5;
+
+// `text` itself where it reads on `background`, else the least mix of it towards white (on a
+// dark background) or black (on a light one) that does.
+QColor readableOn(const QColor& text, const QColor& background);
+
+// Whether the palette is a dark colour scheme: its windows darker than their text.
+bool isDark(const QPalette& palette);
+
 // A label's text colour as the forms hold it: a system colour slot or a fixed colour. Two
 // settings are compared as settings, never as the colours they resolve to on screen, so the
 // window-text slot differs from the button-text slot even where both show black.
@@ -50,7 +64,9 @@ public:
     static ColourSetting blue() { return fixed(QColor(0, 0, 255)); }
 
     bool isSystem() const { return m_isSystem; }
-    // The colour on screen under `palette`.
+    // The colour on screen under `palette`. The blue that marks the row under the mouse is a
+    // link's colour: it shows as the palette's link colour (that very blue on the default
+    // palette), made readable on the palette's window colour where a dark scheme's is not.
     QColor resolve(const QPalette& palette) const;
     QString describe() const; // for test messages
 
