@@ -2,22 +2,55 @@
 """Opens every window of tarnwick and of its component library on a real X server and saves one
 PNG per window, the way a person reaches each of them.
 
-    screenshots.py --bin build/bin --out DIR [--wm openbox]
+    screenshots.py --bin build/bin --out DIR [--wm openbox] [--scale PERCENT] [--dark]
+
+--scale takes the pictures at a desktop's display scaling (125, 150, 200): the X resources'
+Xft.dpi, as a desktop sets it before the programs start. --dark takes them under a dark colour
+scheme as a KDE desktop hands it to Qt programs: its kdeglobals colours.
 """
 
 import argparse
 import os
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesk import App, Desktop  # noqa: E402
 
 TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
+SCALE = 1.0  # the desktop's display scaling: screen pixels per layout pixel
+
+# A dark colour scheme in a KDE desktop's own words (the colours of its common dark theme).
+DARK_KDEGLOBALS = """[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+
+[Colors:View]
+BackgroundNormal=35,38,41
+BackgroundAlternate=49,54,59
+ForegroundNormal=252,252,252
+ForegroundLink=29,153,243
+ForegroundVisited=155,89,182
+
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+"""
+DARK_SESSION = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}
 
 
 def px(twips):
-    return round(twips / TWIPS_PER_PIXEL)
+    """Screen pixels of a layout length in twips."""
+    return round(twips / TWIPS_PER_PIXEL * SCALE)
 
 
 class Shooter:
@@ -25,6 +58,7 @@ class Shooter:
         self.desk = desk
         self.out = out
         self.seen = set()
+        self.taken = {}  # name: (PNG file, (width, height))
         os.makedirs(out, exist_ok=True)
 
     def new_window(self, title_regex, timeout=15):
@@ -43,6 +77,7 @@ class Shooter:
     def shot(self, name, window):
         path = os.path.join(self.out, name + ".png")
         self.desk.screenshot(path, window)
+        self.taken[name] = (path, self.desk.geometry(window)[2:])
         print("saved", path)
 
     def shot_pid(self, name, pid):
@@ -58,15 +93,35 @@ def click_row(desk, window, left, top):
     desk.click_at(window, px(left) + px(255) // 2, px(top) + px(255) // 2)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--wm", default=None)
-    options = parser.parse_args()
-    desk = Desktop(window_manager=options.wm)
-    app = App(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"))
-    s = Shooter(desk, os.path.abspath(options.out))
+def home_with_tips(tips):
+    """A fresh home folder whose user has a tips file of their own with these tips (None: the
+    program's own tips, one at random)."""
+    if tips is None:
+        return None
+    home = tempfile.mkdtemp(prefix="twk-e2e-")
+    folder = os.path.join(home, ".local", "share", "tarnwick")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "tod.dat"), "w") as f:
+        f.write("\r\n".join(tips) + "\r\n")
+    return home
+
+
+def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
+    """Starts the program on `desk` at the display scaling `scale` (percent), in a dark colour
+    scheme or not, with the user's own `tips` if given, opens every window and saves one PNG of
+    each into `out`; returns {name: (PNG file, (width, height))}. Without `qt_dialogs` the
+    windows that Qt draws (the open Link menu, the Export As file dialog) are left out."""
+    global SCALE
+    SCALE = scale / 100
+    desk.set_xft_dpi(round(96 * SCALE))
+    home = home_with_tips(tips)
+    env = dict(DARK_SESSION) if dark else {}
+    if home:
+        env["XDG_DATA_HOME"] = os.path.join(home, ".local", "share")
+    app = App(desk, binary, config_files={"kdeglobals": DARK_KDEGLOBALS} if dark else None,
+              env=env, home=home)
+    s = Shooter(desk, os.path.abspath(out))
+    started = time.monotonic()
     try:
         time.sleep(1.0)
         s.shot_pid("frmStart", app.proc.pid)
@@ -83,10 +138,9 @@ def main():
         desk.key("Return")
 
         wizard = s.new_window(r"Create New Link Wizard")
-        desk.move_to(wizard, px(3720) + 20, px(960) + 8)  # hover over the FTP label
+        desk.move_to(wizard, px(3720 + 300), px(960 + 120))  # hover over the FTP label
         s.shot("frmNew", wizard)
         click_row(desk, wizard, 3240, 1440)  # RealPlayer
-
         choice = s.new_window(r"Tarnwick")
         s.shot("frmRA", choice)
         click_row(desk, choice, 3000, 1200)  # with a play list
@@ -100,29 +154,30 @@ def main():
         main_window = desk.wait_window(r"Tarnwick")
         desk.focus(main_window)
         s.shot("MainForm", main_window)
-        # The Link menu drops down in a window of its own: cut the screen around both.
-        desk.key("alt+l")
-        menu = desk.wait_popup_menu(app.proc.pid)
-        time.sleep(0.3)
-        mx, my, mw, mh = desk.geometry(main_window)
-        lx, ly, lw, lh = desk.geometry(menu)
-        left, top = min(mx, lx) - 8, min(my, ly) - 8
-        right, bottom = max(mx + mw, lx + lw) + 8, max(my + mh, ly + lh) + 8
-        path = os.path.join(s.out, "MainForm-link-menu.png")
-        desk.screenshot(path, crop=(left, top, right - left, bottom - top))
-        print("saved", path)
-        desk.key("Escape")
-        desk.key("Escape")
+        if qt_dialogs:
+            # The Link menu drops down in a window of its own: cut the screen around both.
+            desk.key("alt+l")
+            menu = desk.wait_popup_menu(app.proc.pid)
+            time.sleep(0.3)
+            mx, my, mw, mh = desk.geometry(main_window)
+            lx, ly, lw, lh = desk.geometry(menu)
+            left, top = min(mx, lx) - 8, min(my, ly) - 8
+            right, bottom = max(mx + mw, lx + lw) + 8, max(my + mh, ly + lh) + 8
+            path = os.path.join(s.out, "MainForm-link-menu.png")
+            desk.screenshot(path, crop=(left, top, right - left, bottom - top))
+            print("saved", path)
+            desk.key("Escape")
+            desk.key("Escape")
 
-        # File, Export As...: its own save dialog, with the desktop link and web location
-        # filters.
-        desk.focus(main_window)
-        desk.key("alt+f", "x")
-        export = s.new_window(r"Export As")
-        s.shot("MainForm-export-dialog", export)
-        desk.focus(export)
-        desk.key("Escape")
-        desk.wait_gone(r"Export As")
+            # File, Export As...: its own save dialog, with the desktop link and web location
+            # filters.
+            desk.focus(main_window)
+            desk.key("alt+f", "x")
+            export = s.new_window(r"Export As")
+            s.shot("MainForm-export-dialog", export)
+            desk.focus(export)
+            desk.key("Escape")
+            desk.wait_gone(r"Export As")
 
         desk.focus(main_window)
         desk.key("alt+h", "a")
@@ -145,6 +200,24 @@ def main():
             s.shot(name, page)
     finally:
         app.stop()
+    print(f"{len(s.taken)} windows at {scale} %{' (dark)' if dark else ''} in "
+          f"{time.monotonic() - started:.1f} s")
+    return s.taken
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--wm", default=None)
+    parser.add_argument("--scale", type=int, default=100, help="display scaling in percent")
+    parser.add_argument("--dark", action="store_true", help="a dark colour scheme")
+    options = parser.parse_args()
+    desk = Desktop(window_manager=options.wm)
+    try:
+        shoot(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"), options.out,
+              options.scale, options.dark)
+    finally:
         desk.close()
     return 0
 

@@ -96,6 +96,20 @@ class Desktop:
             time.sleep(0.05)
         raise Unavailable(f"{self.window_manager} did not start")
 
+    def set_xft_dpi(self, dpi):
+        """What `xrdb -merge` of an `Xft.dpi` line does: the X resources on the root window
+        (RESOURCE_MANAGER) with that resolution, read by each program as it starts. A desktop's
+        display scaling (125 %, 150 %, 200 %) reaches the programs this way."""
+        root = self.x.screen().root
+        atom = self.x.intern_atom("RESOURCE_MANAGER")
+        prop = root.get_full_property(atom, X.AnyPropertyType)
+        text = prop.value.decode() if prop else ""
+        lines = [line for line in text.splitlines() if line and not line.startswith("Xft.dpi:")]
+        lines.append(f"Xft.dpi:\t{dpi}")
+        root.change_property(atom, self.x.intern_atom("STRING"), 8,
+                             ("\n".join(lines) + "\n").encode())
+        self.x.sync()
+
     def close(self):
         for proc in self._procs + [self._xvfb]:
             if proc.poll() is None:
@@ -274,9 +288,11 @@ class App:
     """One run of a program on the desktop, with its own settings and registry folders."""
 
     def __init__(self, desktop, program, args=(), settings=None, work=None, home=None,
-                 hives=None):
+                 hives=None, config_files=None, env=None):
         """`home` runs the program again on an earlier run's folders (settings kept); `hives`
-        maps a registry hive's name to the text of its .reg file, written before the start."""
+        maps a registry hive's name to the text of its .reg file, written before the start;
+        `config_files` maps a file name of the user's configuration folder to its text (a
+        desktop's own settings, e.g. kdeglobals); `env` adds to the session's environment."""
         self.desktop = desktop
         self.home = home or tempfile.mkdtemp(prefix="twk-e2e-")
         self.config = os.path.join(self.home, "config")
@@ -290,9 +306,12 @@ class App:
         for hive, text in (hives or {}).items():
             with open(os.path.join(self.registry, hive + ".reg"), "wb") as f:
                 f.write(b"Windows Registry Editor Version 5.00\r\n\r\n" + text)
+        for name, text in (config_files or {}).items():
+            with open(os.path.join(self.config, name), "w") as f:
+                f.write(text)
         env = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
                    TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
-                   QT_QPA_PLATFORM="xcb")
+                   QT_QPA_PLATFORM="xcb", **(env or {}))
         self.proc = subprocess.Popen([program, *args], env=env, cwd=self.files,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
