@@ -213,7 +213,10 @@ def main():
     parser.add_argument("--scale", type=int, default=100, help="display scaling in percent")
     parser.add_argument("--dark", action="store_true", help="a dark colour scheme")
     options = parser.parse_args()
-    desk = Desktop(window_manager=options.wm)
+    # The screen grows with the scaling, as a screen for 200 % has twice the pixels: the
+    # windows placed at a fixed point stay on it.
+    desk = Desktop(window_manager=options.wm, width=round(1024 * options.scale / 100),
+                   height=round(768 * options.scale / 100))
     try:
         shoot(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"), options.out,
               options.scale, options.dark)
