@@ -27,6 +27,11 @@ int screenDpiY() {
 
 } // namespace
 
+// A desktop's display scaling (Xft.dpi 120, 144, 192 in the X resources, or QT_SCALE_FACTOR)
+// reaches Qt 6 as a device pixel ratio of 1.25, 1.5 or 2 while the logical resolution stays at
+// 96: a layout comes out in the same logical pixels, which the ratio enlarges together with the
+// fonts. With Qt's scaling turned off (QT_ENABLE_HIGHDPI_SCALING=0) the logical resolution is
+// Xft.dpi itself, and twips and point sizes grow with it alike.
 int twipsToPixelsX(int twips, const QWidget* reference) {
     return toPixels(twips, reference ? reference->logicalDpiX() : screenDpiX());
 }

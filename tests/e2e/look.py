@@ -6,7 +6,9 @@ desktop's kdeglobals colours.
 The program opens every window at 100 %, 125 %, 150 % and 200 %, and once more in the dark
 scheme (screenshots.py reaches each window as a person does). Checked from the screenshots:
   - proportions: each window at a scale is its 100 % size times the scale, and at 200 % it
-    looks like its 100 % picture enlarged (no part of a layout moved or cut);
+    looks like its 100 % picture enlarged (a control moved or sized apart from the rest
+    changes whole areas of it); whether each caption fits its control is measured control by
+    control in process (tst_look);
   - contrast: in the dark scheme each text (found where the 100 % light picture has its dark
     ink) stands out from its background by at least 4.5:1 (WCAG), background taken as the
     area's most common colour, text as the recurring colour that stands out most from it.
@@ -24,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screenshots import shoot  # noqa: E402
-from xdesk import Desktop, Unavailable  # noqa: E402
+from xdesk import Desktop, Unavailable, need  # noqa: E402
 
 SCALES = (125, 150, 200)
 READABLE = 4.5
@@ -33,7 +35,7 @@ READABLE = 4.5
 SIZE_SLACK = 2
 # At 200 % a window scaled back to 100 % differs from its 100 % picture only by how its text
 # is drawn at the two sizes; a moved or cut control differs in whole areas.
-LIKENESS = 0.90
+LIKENESS = 0.97
 TIP = ("You can build a RealPlayer play list of up to six streams: choose RealPlayer in the "
        "Create New Link Wizard, then the play list.")
 
@@ -165,6 +167,8 @@ def main():
     options = parser.parse_args()
     binary = os.path.join(os.path.abspath(options.bin), "tarnwick")
     try:
+        need("convert")  # ImageMagick reads and compares the pictures
+        need("compare")
         # Twice the usual screen: at 200 % it is as large as the usual one at 100 %, and the
         # windows placed at a fixed point stay on it.
         desk = Desktop(width=2048, height=1536)
