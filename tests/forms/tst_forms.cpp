@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -107,6 +108,10 @@ private slots:
 
     void colourSettingsCompareAsSettings();
     void colourLabelPaintsFromItsSetting();
+    void contrastAsWcagMeasuresIt_data();
+    void contrastAsWcagMeasuresIt();
+    void readableOnKeepsOrMixesTowardsTheFartherEnd_data();
+    void readableOnKeepsOrMixesTowardsTheFartherEnd();
     void windowStylesSetBordersAndTaskbar_data();
     void windowStylesSetBordersAndTaskbar();
 };
@@ -660,6 +665,61 @@ void FormsKitTest::colourLabelPaintsFromItsSetting() {
     label.setColour(ColourSetting::windowText());
     QCOMPARE(label.palette().color(QPalette::WindowText),
              QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+void FormsKitTest::contrastAsWcagMeasuresIt_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same colour") << QColor(49, 54, 59) << QColor(49, 54, 59) << 1.0;
+    QTest::newRow("either way round") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    // Published figures: #777777 on white just misses 4.5:1; pure blue on white.
+    QTest::newRow("grey 777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("blue on white") << QColor(0, 0, 255) << QColor(Qt::white) << 8.59;
+    QTest::newRow("red on black") << QColor(255, 0, 0) << QColor(Qt::black) << 5.25;
+}
+
+void FormsKitTest::contrastAsWcagMeasuresIt() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, expected);
+    QVERIFY2(std::abs(contrastRatio(a, b) - expected) < 0.01,
+             qPrintable(QString::number(contrastRatio(a, b))));
+}
+
+void FormsKitTest::readableOnKeepsOrMixesTowardsTheFartherEnd_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("kept"); // invalid: mixed
+    QTest::newRow("blue on the light window: kept")
+        << QColor(0, 0, 255) << QColor(0xef, 0xef, 0xef) << QColor(0, 0, 255);
+    QTest::newRow("just readable: kept")
+        << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << QColor(0x76, 0x76, 0x76);
+    QTest::newRow("blue on a dark window: lighter")
+        << QColor(0, 0, 255) << QColor(49, 54, 59) << QColor();
+    QTest::newRow("yellow on white: darker")
+        << QColor(255, 255, 0) << QColor(Qt::white) << QColor();
+    QTest::newRow("grey on mid grey: to an end")
+        << QColor(128, 128, 128) << QColor(120, 120, 120) << QColor();
+}
+
+void FormsKitTest::readableOnKeepsOrMixesTowardsTheFartherEnd() {
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(QColor, kept);
+    const QColor shown = readableOn(text, background);
+    QVERIFY2(contrastRatio(shown, background) >= ReadableContrast, qPrintable(shown.name()));
+    if (kept.isValid()) {
+        QCOMPARE(shown, kept);
+        return;
+    }
+    // Changed little: just past the mark, in the direction away from the background.
+    QVERIFY2(contrastRatio(shown, background) < ReadableContrast + 1.0, qPrintable(shown.name()));
+    const bool lighter =
+        contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background);
+    QVERIFY2(lighter ? shown.lightness() > text.lightness() : shown.lightness() < text.lightness(),
+             qPrintable(shown.name()));
 }
 
 void FormsKitTest::windowStylesSetBordersAndTaskbar_data() {
