@@ -5,6 +5,7 @@
 #include "registry/Registry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <array>
@@ -102,7 +103,7 @@ HRESULT startSysInfo() {
         }
     }
     const QString title = QString::fromLatin1(componentTitle);
-    const QString text = QString::fromLatin1(unavailableMessage);
+    const QString text = QCoreApplication::translate("SysInfo", unavailableMessage);
     gui::ApplicationScope application;
     if (!application.windowsAllowed()) {
         gui::reportOnStderr(title, text, application.reason());

@@ -11,6 +11,7 @@
 #include "component/ComRuntime.h"
 #include "display/Display.h"
 #include "forms/ProgramIcon.h"
+#include "forms/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,6 +27,12 @@ int answerOnTerminal(const cmdline::Request& request) {
     const bool failed = request.action == cmdline::Request::Action::Error;
     std::fputs(request.output.toLocal8Bit().constData(), failed ? stderr : stdout);
     return failed ? 1 : 0;
+}
+
+// The program's texts, Qt's own and the component library's in the user's language, from the
+// translations beside the program.
+void speakUsersLanguage() {
+    forms::installTranslations(forms::translationsFolder(com::programFolder()));
 }
 
 int noDisplay(const display::Choice& screen) {
@@ -63,20 +70,29 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Help:
         if (!early.allOptions) {
             QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
             cmdline::showHelpAndExit();
         }
         break;
     case cmdline::Request::Action::Version:
         return answerOnTerminal(early);
     case cmdline::Request::Action::Error:
-        if (!cmdline::mentionsToolkitOptions(arguments))
-            return answerOnTerminal(early);
+        if (!cmdline::mentionsToolkitOptions(arguments)) {
+            // Read again once the translations are in, for the mistake in the user's language.
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
+            return answerOnTerminal(cmdline::parse(arguments, Version));
+        }
         break;
-    case cmdline::Request::Action::Convert:
-        // No display, no session bus, no application object: the reader and the writers are
-        // plain code and the component's writers need none either.
+    case cmdline::Request::Action::Convert: {
+        // No display and no session bus: the reader and the writers are plain code and the
+        // component's writers need none either. The core application object only carries the
+        // translations of what goes wrong.
+        QCoreApplication terminal(argc, argv);
+        speakUsersLanguage();
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return convert::run(early.file, early.target);
+    }
     }
 
     // Without a display Qt would end the program in an abort. A run says so in one line; what
@@ -89,6 +105,8 @@ int main(int argc, char* argv[]) {
             return noDisplay(screen);
         // What is wrong with the file is worth more than the missing display.
         if (early.action == cmdline::Request::Action::OpenLink) {
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
             const QString reason = linkopen::judgeLinkFile(early.file).reason;
             if (reason.isEmpty())
                 return noDisplay(screen);
@@ -104,6 +122,7 @@ int main(int argc, char* argv[]) {
     display::ApplicationArguments toolkit(toolkitArguments, screen.platforms);
     const std::unique_ptr<QApplication> app = makeApplication(toolkit);
     screen.probeConnection.reset();
+    speakUsersLanguage();
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(Version);
 
