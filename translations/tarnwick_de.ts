@@ -648,7 +648,7 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     <name>frmHelpNew</name>
     <message>
         <source>Q : How to Open a New Link and Save a Link ?</source>
-        <translation>F : Wie beginne ich einen neuen Link und speichere ihn?</translation>
+        <translation>F : Neuen Link beginnen und speichern?</translation>
     </message>
     <message>
         <source>Ans : 1. You can open a New Link by :</source>
@@ -796,7 +796,7 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation>Durchsuchen...</translation>
+        <translation>Suchen...</translation>
     </message>
     <message>
         <source>&amp;Create</source>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>&amp;System Info...</source>
-        <translation>&amp;Infos système...</translation>
+        <translation>&amp;Système...</translation>
     </message>
     <message>
         <source>About %1 ...</source>
@@ -614,7 +614,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>Back to Content</source>
-        <translation>Retour au sommaire</translation>
+        <translation>Sommaire</translation>
     </message>
 </context>
 <context>
@@ -648,7 +648,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     <name>frmHelpNew</name>
     <message>
         <source>Q : How to Open a New Link and Save a Link ?</source>
-        <translation>Q : Comment commencer un lien et l&apos;enregistrer ?</translation>
+        <translation>Q : Créer et enregistrer un lien ?</translation>
     </message>
     <message>
         <source>Ans : 1. You can open a New Link by :</source>
@@ -676,7 +676,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>Back to Content</source>
-        <translation>Retour au sommaire</translation>
+        <translation>Sommaire</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,9 @@
 """Opens every window of tarnwick and of its component library on a real X server and saves one
 PNG per window, the way a person reaches each of them.
 
-    screenshots.py --bin build/bin --out DIR [--wm openbox]
+    screenshots.py --bin build/bin --out DIR [--wm openbox] [--lang de|fr]
+
+With --lang the program runs in that language (its locale set as a user's would be).
 """
 
 import argparse
@@ -11,6 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from languages import LANGUAGES, environment  # noqa: E402
 from xdesk import App, Desktop  # noqa: E402
 
 TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
@@ -63,26 +66,29 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--wm", default=None)
+    parser.add_argument("--lang", default="en", choices=sorted(LANGUAGES))
     options = parser.parse_args()
+    words = LANGUAGES[options.lang]
     desk = Desktop(window_manager=options.wm)
-    app = App(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"))
+    app = App(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"),
+              env=environment(options.lang))
     s = Shooter(desk, os.path.abspath(options.out))
     try:
         time.sleep(1.0)
         s.shot_pid("frmStart", app.proc.pid)
 
-        tip = s.new_window(r"Tip of the Day")
+        tip = s.new_window(words["tip"])
         s.seen.update(desk.windows(r"Tarnwick"))  # the main window behind it
         s.shot("frmTip", tip)
         desk.focus(tip)
         desk.key("Return")
 
-        opening = s.new_window(r"Starting Tarnwick\.\.\.")
+        opening = s.new_window(words["opening"])
         s.shot("frmOpening", opening)
         desk.focus(opening)
         desk.key("Return")
 
-        wizard = s.new_window(r"Create New Link Wizard")
+        wizard = s.new_window(words["wizard"])
         desk.move_to(wizard, px(3720) + 20, px(960) + 8)  # hover over the FTP label
         s.shot("frmNew", wizard)
         click_row(desk, wizard, 3240, 1440)  # RealPlayer
@@ -91,12 +97,12 @@ def main():
         s.shot("frmRA", choice)
         click_row(desk, choice, 3000, 1200)  # with a play list
 
-        editor = s.new_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+        editor = s.new_window(words["editor"])
         s.shot("frmRAList", editor)
         desk.close_box(editor)
         desk.close_box(choice)
 
-        desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+        desk.wait_gone(words["editor"])
         main_window = desk.wait_window(r"Tarnwick")
         desk.focus(main_window)
         s.shot("MainForm", main_window)
@@ -117,23 +123,23 @@ def main():
         # File, Export As...: its own save dialog, with the desktop link and web location
         # filters.
         desk.focus(main_window)
-        desk.key("alt+f", "x")
-        export = s.new_window(r"Export As")
+        desk.key(words["file_menu"], "x")
+        export = s.new_window(words["export"])
         s.shot("MainForm-export-dialog", export)
         desk.focus(export)
         desk.key("Escape")
-        desk.wait_gone(r"Export As")
+        desk.wait_gone(words["export"])
 
         desk.focus(main_window)
-        desk.key("alt+h", "a")
-        about = s.new_window(r"About Tarnwick \.\.\.")
+        desk.key(words["help_menu"], words["about_item"])
+        about = s.new_window(words["about"])
         s.shot("AboutForm", about)
         desk.focus(about)
         desk.key("Escape")
 
         desk.focus(main_window)
-        desk.key("alt+h", "i")
-        index = s.new_window(r"Tarnwick Help")
+        desk.key(words["help_menu"], "i")
+        index = s.new_window(words["help"])
         s.shot("frmHelp", index)
         names = ["frmHelpHowTo", "frmHelpKind", "frmHelpCreate", "frmHelpNew"]
         desk.focus(index)
@@ -141,7 +147,7 @@ def main():
         for position, name in enumerate(names):
             desk.focus(index)
             desk.key("Down" if position else "Home")
-            page = s.new_window(r"Tarnwick Help")
+            page = s.new_window(words["help"])
             s.shot(name, page)
     finally:
         app.stop()

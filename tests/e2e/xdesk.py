@@ -274,9 +274,10 @@ class App:
     """One run of a program on the desktop, with its own settings and registry folders."""
 
     def __init__(self, desktop, program, args=(), settings=None, work=None, home=None,
-                 hives=None):
+                 hives=None, env=None):
         """`home` runs the program again on an earlier run's folders (settings kept); `hives`
-        maps a registry hive's name to the text of its .reg file, written before the start."""
+        maps a registry hive's name to the text of its .reg file, written before the start;
+        `env` changes the program's environment (a value of None removes the variable)."""
         self.desktop = desktop
         self.home = home or tempfile.mkdtemp(prefix="twk-e2e-")
         self.config = os.path.join(self.home, "config")
@@ -290,10 +291,15 @@ class App:
         for hive, text in (hives or {}).items():
             with open(os.path.join(self.registry, hive + ".reg"), "wb") as f:
                 f.write(b"Windows Registry Editor Version 5.00\r\n\r\n" + text)
-        env = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
-                   TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
-                   QT_QPA_PLATFORM="xcb")
-        self.proc = subprocess.Popen([program, *args], env=env, cwd=self.files,
+        environment = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
+                           TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
+                           QT_QPA_PLATFORM="xcb")
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        self.proc = subprocess.Popen([program, *args], env=environment, cwd=self.files,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
     def write_settings(self, values):
