@@ -294,6 +294,11 @@ class App:
         environment = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
                            TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
                            QT_QPA_PLATFORM="xcb")
+        # English, the language the journeys expect, unless `env` asks for another: the
+        # program follows the locale it is started in.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            environment.pop(name, None)
+        environment["LANG"] = "C.UTF-8"
         for name, value in (env or {}).items():
             if value is None:
                 environment.pop(name, None)
