@@ -145,6 +145,37 @@ Try &apos;tarnwick --help&apos; for more information.
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>the X display &quot;%1&quot; cannot be reached</source>
+        <translation>die X-Anzeige &quot;%1&quot; ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR is not set, where the Wayland display &quot;%1&quot; would be</source>
+        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, wo die Wayland-Anzeige &quot;%1&quot; läge</translation>
+    </message>
+    <message>
+        <source>the Wayland socket path &quot;%1&quot; is too long</source>
+        <translation>der Wayland-Socket-Pfad &quot;%1&quot; ist zu lang</translation>
+    </message>
+    <message>
+        <source>no Wayland compositor answers at &quot;%1&quot;</source>
+        <translation>unter &quot;%1&quot; antwortet kein Wayland-Compositor</translation>
+    </message>
+    <message>
+        <source>no platform is named</source>
+        <translation>es ist keine Plattform angegeben</translation>
+    </message>
+    <message>
+        <source>no display could be opened (%1)</source>
+        <translation>es ließ sich keine Anzeige öffnen (%1)</translation>
+    </message>
+</context>
+<context>
     <name>FileFilter</name>
     <message>
         <source>Internet Link ( *.url )</source>

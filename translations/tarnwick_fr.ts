@@ -145,6 +145,37 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY n&apos;est pas défini</translation>
+    </message>
+    <message>
+        <source>the X display &quot;%1&quot; cannot be reached</source>
+        <translation>l&apos;affichage X « %1 » est injoignable</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR is not set, where the Wayland display &quot;%1&quot; would be</source>
+        <translation>XDG_RUNTIME_DIR, où serait l&apos;affichage Wayland « %1 », n&apos;est pas défini</translation>
+    </message>
+    <message>
+        <source>the Wayland socket path &quot;%1&quot; is too long</source>
+        <translation>le chemin du socket Wayland « %1 » est trop long</translation>
+    </message>
+    <message>
+        <source>no Wayland compositor answers at &quot;%1&quot;</source>
+        <translation>aucun compositeur Wayland ne répond à « %1 »</translation>
+    </message>
+    <message>
+        <source>no platform is named</source>
+        <translation>aucune plateforme n&apos;est indiquée</translation>
+    </message>
+    <message>
+        <source>no display could be opened (%1)</source>
+        <translation>aucun écran n&apos;a pu être ouvert (%1)</translation>
+    </message>
+</context>
+<context>
     <name>FileFilter</name>
     <message>
         <source>Internet Link ( *.url )</source>
@@ -580,7 +611,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     <name>StartupLink</name>
     <message>
         <source>tarnwick: cannot open the link in &quot;%1&quot;: %2</source>
-        <translation>tarnwick : impossible d&apos;ouvrir le lien de « %1 » : %2</translation>
+        <translation>tarnwick: impossible d&apos;ouvrir le lien de « %1 » : %2</translation>
     </message>
 </context>
 <context>

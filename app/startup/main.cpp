@@ -35,8 +35,13 @@ void speakUsersLanguage() {
     forms::installTranslations(forms::translationsFolder(com::programFolder()));
 }
 
-int noDisplay(const display::Choice& screen) {
-    const QString line = QStringLiteral("tarnwick: ") + display::noDisplayMessage(screen) + u'\n';
+// Says why no display could be opened. With the translations in, the displays are looked for
+// again, for the reasons in the user's language (the first look's stand if a display has come
+// up meanwhile).
+int noDisplay(const display::Choice& screen, const QStringList& toolkitArguments) {
+    const display::Choice again = display::choose(toolkitArguments);
+    const QString line = QStringLiteral("tarnwick: ") +
+                         display::noDisplayMessage(again.found() ? screen : again) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     return 1;
 }
@@ -98,18 +103,22 @@ int main(int argc, char* argv[]) {
     // Without a display Qt would end the program in an abort. A run says so in one line; what
     // only reads the toolkit's options (--help-all, a mistake next to them) shows no window and
     // reads them off screen.
-    display::Choice screen = display::choose(arguments.first(toolkitCount));
+    const QStringList toolkitOptions = arguments.first(toolkitCount);
+    display::Choice screen = display::choose(toolkitOptions);
     const bool hasDisplay = screen.found();
     if (!hasDisplay) {
-        if (early.action == cmdline::Request::Action::Run)
-            return noDisplay(screen);
+        if (early.action == cmdline::Request::Action::Run) {
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
+            return noDisplay(screen, toolkitOptions);
+        }
         // What is wrong with the file is worth more than the missing display.
         if (early.action == cmdline::Request::Action::OpenLink) {
             QCoreApplication terminal(argc, argv);
             speakUsersLanguage();
             const QString reason = linkopen::judgeLinkFile(early.file).reason;
             if (reason.isEmpty())
-                return noDisplay(screen);
+                return noDisplay(screen, toolkitOptions);
             std::fputs(startup::openLinkFailure(early.file, reason).toLocal8Bit().constData(),
                        stderr);
             return 1;
@@ -131,11 +140,11 @@ int main(int argc, char* argv[]) {
     switch (request.action) {
     case cmdline::Request::Action::Run:
         if (!hasDisplay)
-            return noDisplay(screen);
+            return noDisplay(screen, toolkitOptions);
         break;
     case cmdline::Request::Action::OpenLink:
         if (!hasDisplay)
-            return noDisplay(screen);
+            return noDisplay(screen, toolkitOptions);
         // The icon a message about the file carries.
         QApplication::setWindowIcon(forms::programIcon());
         return startup::openLinkFile(request.file);
