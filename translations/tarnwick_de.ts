@@ -703,7 +703,7 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     </message>
     <message>
         <source>Click &quot;File&quot; On the Menu Bar, the Select &quot;Save&quot; and &quot;Save As&quot;</source>
-        <translation>Klicken Sie auf &quot;Datei&quot;, dann auf &quot;Speichern&quot; oder &quot;Speichern unter&quot;</translation>
+        <translation>Menü &quot;Datei&quot;, &quot;Speichern (unter)&quot;</translation>
     </message>
     <message>
         <source>Back to Content</source>

@@ -703,7 +703,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>Click &quot;File&quot; On the Menu Bar, the Select &quot;Save&quot; and &quot;Save As&quot;</source>
-        <translation>Cliquez sur « Fichier », puis sur « Enregistrer » ou « Enregistrer sous »</translation>
+        <translation>Menu « Fichier », « Enregistrer (sous) »</translation>
     </message>
     <message>
         <source>Back to Content</source>
