@@ -1,15 +1,18 @@
 #include "GuiHost.h"
 
 #include "display/Display.h"
+#include "forms/Translations.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
 #include <unistd.h>
 
@@ -54,6 +57,17 @@ void deleteOwnApplication() {
     arguments.reset();
 }
 
+// The library's texts in the user's language, from the translations beside the library: the
+// program that loaded it installed them already where it is Tarnwick, and an application
+// object the library made itself starts without them.
+void installLibraryTranslations() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&installLibraryTranslations), &info) || !info.dli_fname)
+        return;
+    const QString folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    forms::installTranslations(forms::translationsFolder(folder));
+}
+
 } // namespace
 
 ApplicationScope::ApplicationScope() {
@@ -65,6 +79,8 @@ ApplicationScope::ApplicationScope() {
             m_reason = QStringLiteral("called outside the program's window thread");
         else
             m_allowed = true;
+        if (m_allowed)
+            installLibraryTranslations();
         return;
     }
     if (!onMainThread()) {
@@ -94,6 +110,7 @@ ApplicationScope::ApplicationScope() {
     }
     m_allowed = true;
     m_outermostOwner = true;
+    installLibraryTranslations();
 }
 
 ApplicationScope::~ApplicationScope() {

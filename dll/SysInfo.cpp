@@ -5,6 +5,7 @@
 #include "registry/Registry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <array>
@@ -102,8 +103,9 @@ HRESULT startSysInfo() {
         }
     }
     const QString title = QString::fromLatin1(componentTitle);
-    const QString text = QString::fromLatin1(unavailableMessage);
+    // Translated once the application object, which carries the translations, is there.
     gui::ApplicationScope application;
+    const QString text = QCoreApplication::translate("SysInfo", unavailableMessage);
     if (!application.windowsAllowed()) {
         gui::reportOnStderr(title, text, application.reason());
         return E_FAIL;

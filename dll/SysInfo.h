@@ -8,7 +8,8 @@
 namespace twk::sysinfo {
 
 inline constexpr char toolFileName[] = "MSINFO32.EXE";
-inline constexpr char unavailableMessage[] = "System Information Is Unavailable At This Time";
+inline constexpr char unavailableMessage[] =
+    QT_TRANSLATE_NOOP("SysInfo", "System Information Is Unavailable At This Time");
 inline constexpr char componentTitle[] = "Tarnwick DLL";
 
 // Reads one registry value into `keyVal` and sets `found`. A string value becomes its text

@@ -1,6 +1,7 @@
 // The application's title, version and copyright notice, as the build gives them.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace appinfo {
@@ -12,7 +13,10 @@ inline constexpr int Revision = TWK_VERSION_PATCH;
 
 // "Version " and the three numbers, each in plain decimal: "Version 4.0.0".
 inline QString versionCaption(int major, int minor, int revision) {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+    return QCoreApplication::translate("AppInfo", "Version %1.%2.%3")
+        .arg(major)
+        .arg(minor)
+        .arg(revision);
 }
 
 inline QString versionCaption() {

@@ -16,22 +16,24 @@ struct Options {
 };
 
 Options describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
                        "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
                        "links too (.desktop, .webloc)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption openLink(
         QStringLiteral("open-link"),
-        QStringLiteral("Opens the link in <file> (.url or .ram) with the desktop's default "
-                       "program for it, without showing Tarnwick; a .ram file is handed on "
-                       "whole, for the player to read its play list."),
-        QStringLiteral("file"));
+        QCoreApplication::translate(
+            "CommandLine", "Opens the link in <file> (.url or .ram) with the desktop's default "
+                           "program for it, without showing Tarnwick; a .ram file is handed on "
+                           "whole, for the player to read its play list."),
+        QCoreApplication::translate("CommandLine", "file"));
     parser.addOption(openLink);
     const QCommandLineOption convert(
         QStringLiteral("convert"),
-        QStringLiteral(
+        QCoreApplication::translate(
+            "CommandLine",
             "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its "
             "link to TARGET in the kind TARGET's name ends in (.url, .ram, .desktop, "
             ".webloc); a play list keeps all its streams in a .ram target, other "
@@ -39,17 +41,19 @@ Options describe(QCommandLineParser& parser) {
             "tarnwick --convert SOURCE TARGET"));
     parser.addOption(convert);
     parser.addPositionalArgument(
-        QStringLiteral("file"),
-        QStringLiteral("A link file (.url or .ram), or another desktop's link file (.desktop, "
-                       ".webloc), to open after the splash, in place of the tip of the day and "
-                       "the startup wizard."),
-        QStringLiteral("[file]"));
+        QCoreApplication::translate("CommandLine", "file"),
+        QCoreApplication::translate(
+            "CommandLine", "A link file (.url or .ram), or another desktop's link file (.desktop, "
+                           ".webloc), to open after the splash, in place of the tip of the day and "
+                           "the startup wizard."),
+        QCoreApplication::translate("CommandLine", "[file]"));
     return {help, version, openLink, convert};
 }
 
 QString mistake(const QString& what) {
     return QStringLiteral("tarnwick: ") + what +
-           QStringLiteral("\nTry 'tarnwick --help' for more information.\n");
+           QCoreApplication::translate("CommandLine",
+                                       "\nTry 'tarnwick --help' for more information.\n");
 }
 
 } // namespace
@@ -82,15 +86,17 @@ Request parse(const QStringList& arguments, const QString& version) {
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(options.openLink) && parser.isSet(options.convert)) {
         request.action = Request::Action::Error;
-        request.output = mistake(QStringLiteral("--open-link and --convert do not go together."));
+        request.output = mistake(QCoreApplication::translate(
+            "CommandLine", "--open-link and --convert do not go together."));
         return request;
     }
     if (parser.isSet(options.openLink)) {
         const QStringList links = parser.values(options.openLink);
         if (links.size() > 1 || !files.isEmpty()) {
             request.action = Request::Action::Error;
-            request.output = mistake(QStringLiteral("--open-link opens one file, and no other "
-                                                    "file is named with it."));
+            request.output = mistake(QCoreApplication::translate(
+                "CommandLine", "--open-link opens one file, and no other "
+                               "file is named with it."));
             return request;
         }
         request.action = Request::Action::OpenLink;
@@ -102,7 +108,8 @@ Request parse(const QStringList& arguments, const QString& version) {
         if (files.size() != 2) {
             request.action = Request::Action::Error;
             request.output =
-                mistake(QStringLiteral("--convert takes a source and a target file, not %1.")
+                mistake(QCoreApplication::translate(
+                            "CommandLine", "--convert takes a source and a target file, not %1.")
                             .arg(files.size()));
             return request;
         }
@@ -113,7 +120,9 @@ Request parse(const QStringList& arguments, const QString& version) {
     }
     if (files.size() > 1) {
         request.action = Request::Action::Error;
-        request.output = mistake(QStringLiteral("one file at a time, not %1.").arg(files.size()));
+        request.output =
+            mistake(QCoreApplication::translate("CommandLine", "one file at a time, not %1.")
+                        .arg(files.size()));
         return request;
     }
     if (!files.isEmpty()) {

@@ -2,6 +2,13 @@
 
 namespace linkdoc {
 
+// The descriptions of the filters above, translated where the dialog shows them.
+[[maybe_unused]] constexpr const char* FilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilter", "Internet Link ( *.url )"),
+    QT_TRANSLATE_NOOP("FileFilter", "RealPlayer Link ( *.ram )"),
+    QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )"),
+    QT_TRANSLATE_NOOP("FileFilter", "RealAudio Link ( *.ram )")};
+
 QString captionWithFile(const QString& fileTitle) {
     return BareTitle + QStringLiteral(" - ") + fileTitle;
 }

@@ -2,6 +2,7 @@
 
 #include "text/Lines.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -270,16 +271,18 @@ QString flawIn(const QString& url, const QString& format) {
         }
         const bool control = c < 0x20 || c == 0x7F;
         if (control || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
-            return QStringLiteral("The link holds %1 (U+%2) at position %3, which a %4 cannot "
-                                  "hold.")
-                .arg(control ? QStringLiteral("a control character")
-                             : QStringLiteral("a character"))
+            return QCoreApplication::translate(
+                       "LinkFormats", "The link holds %1 (U+%2) at position %3, which a %4 cannot "
+                                      "hold.")
+                .arg(control ? QCoreApplication::translate("LinkFormats", "a control character")
+                             : QCoreApplication::translate("LinkFormats", "a character"))
                 .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'))
                 .arg(i + 1)
                 .arg(format);
     }
     if (url.isEmpty())
-        return QStringLiteral("There is no link to write: the link is empty.");
+        return QCoreApplication::translate("LinkFormats",
+                                           "There is no link to write: the link is empty.");
     return {};
 }
 
@@ -311,11 +314,13 @@ std::optional<Format> formatOf(const QString& path) {
 
 Parsed parseDesktopLink(QByteArrayView content) {
     if (content.contains('\0'))
-        return refused(QStringLiteral("It holds binary data, not the text of a desktop entry."));
+        return refused(QCoreApplication::translate(
+            "LinkFormats", "It holds binary data, not the text of a desktop entry."));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(content);
     if (utf8.hasError())
-        return refused(QStringLiteral("It is not UTF-8 text, as a desktop entry is."));
+        return refused(QCoreApplication::translate("LinkFormats",
+                                                   "It is not UTF-8 text, as a desktop entry is."));
 
     enum class Group { None, Entry, Other };
     Group group = Group::None;
@@ -334,12 +339,15 @@ Parsed parseDesktopLink(QByteArrayView content) {
             const QStringView header = withoutTrailingBlanks(line);
             const QStringView name = header.sliced(1).chopped(header.endsWith(u']') ? 1 : 0);
             if (!header.endsWith(u']') || name.contains(u'[') || name.contains(u']')) {
-                problem = QStringLiteral("Line %1 is not a well-formed group header.").arg(number);
+                problem = QCoreApplication::translate("LinkFormats",
+                                                      "Line %1 is not a well-formed group header.")
+                              .arg(number);
                 return false;
             }
             if (name == DesktopGroup) {
                 if (sawEntry) {
-                    problem = QStringLiteral("It has two [Desktop Entry] groups.");
+                    problem = QCoreApplication::translate("LinkFormats",
+                                                          "It has two [Desktop Entry] groups.");
                     return false;
                 }
                 sawEntry = true;
@@ -353,13 +361,17 @@ Parsed parseDesktopLink(QByteArrayView content) {
         const Key key =
             readKey(equals < 0 ? QStringView() : withoutTrailingBlanks(line.first(equals)));
         if (!key.valid) {
-            problem = QStringLiteral("Line %1 is neither a group header, a key nor a comment: it "
-                                     "is not a desktop entry.")
-                          .arg(number);
+            problem =
+                QCoreApplication::translate(
+                    "LinkFormats", "Line %1 is neither a group header, a key nor a comment: it "
+                                   "is not a desktop entry.")
+                    .arg(number);
             return false;
         }
         if (group == Group::None) {
-            problem = QStringLiteral("Line %1 comes before the first group header.").arg(number);
+            problem = QCoreApplication::translate("LinkFormats",
+                                                  "Line %1 comes before the first group header.")
+                          .arg(number);
             return false;
         }
         if (group != Group::Entry || key.localised)
@@ -374,33 +386,42 @@ Parsed parseDesktopLink(QByteArrayView content) {
     if (!problem.isEmpty())
         return refused(problem);
     if (!sawEntry)
-        return refused(QStringLiteral("It has no [Desktop Entry] group."));
+        return refused(
+            QCoreApplication::translate("LinkFormats", "It has no [Desktop Entry] group."));
     if (!type)
-        return refused(QStringLiteral("Its [Desktop Entry] group has no Type key."));
+        return refused(QCoreApplication::translate("LinkFormats",
+                                                   "Its [Desktop Entry] group has no Type key."));
     if (*type != QStringLiteral("Link"))
         return refused(
-            QStringLiteral("It is a desktop entry of type \"%1\", not a link (Type=Link).")
+            QCoreApplication::translate(
+                "LinkFormats", "It is a desktop entry of type \"%1\", not a link (Type=Link).")
                 .arg(*type));
     if (!url)
-        return refused(QStringLiteral("Its [Desktop Entry] group has no URL key."));
+        return refused(QCoreApplication::translate("LinkFormats",
+                                                   "Its [Desktop Entry] group has no URL key."));
     return {url, {}};
 }
 
 Parsed parseXmlPlist(QByteArrayView content) {
     QXmlStreamReader xml(content.toByteArray());
     const auto xmlProblem = [&xml] {
-        return refused(QStringLiteral("It is not a well-formed XML property list: %1 (line %2).")
-                           .arg(xml.errorString())
-                           .arg(xml.lineNumber()));
+        return refused(
+            QCoreApplication::translate("LinkFormats",
+                                        "It is not a well-formed XML property list: %1 (line %2).")
+                .arg(xml.errorString())
+                .arg(xml.lineNumber()));
     };
     if (!xml.readNextStartElement())
         return xml.hasError() ? xmlProblem()
-                              : refused(QStringLiteral("It holds no XML property list."));
+                              : refused(QCoreApplication::translate(
+                                    "LinkFormats", "It holds no XML property list."));
     if (xml.name() != u"plist")
-        return refused(QStringLiteral("It is XML, but not a property list."));
+        return refused(
+            QCoreApplication::translate("LinkFormats", "It is XML, but not a property list."));
     if (!xml.readNextStartElement() || xml.name() != u"dict")
         return xml.hasError() ? xmlProblem()
-                              : refused(QStringLiteral("Its property list holds no dictionary."));
+                              : refused(QCoreApplication::translate(
+                                    "LinkFormats", "Its property list holds no dictionary."));
     // The dictionary's children alternate: a <key>, then its value.
     while (xml.readNextStartElement()) {
         if (xml.name() != u"key") {
@@ -412,7 +433,8 @@ Parsed parseXmlPlist(QByteArrayView content) {
             break;
         if (key == QStringLiteral("URL")) {
             if (xml.name() != u"string")
-                return refused(QStringLiteral("Its URL is not a string."));
+                return refused(
+                    QCoreApplication::translate("LinkFormats", "Its URL is not a string."));
             const QString url = xml.readElementText();
             if (xml.hasError())
                 break;
@@ -422,30 +444,32 @@ Parsed parseXmlPlist(QByteArrayView content) {
     }
     if (xml.hasError())
         return xmlProblem();
-    return refused(QStringLiteral("Its dictionary has no URL."));
+    return refused(QCoreApplication::translate("LinkFormats", "Its dictionary has no URL."));
 }
 
 Parsed parseBinaryPlist(QByteArrayView content) {
     BinaryPlist plist(content);
     if (!plist.open())
-        return refused(
-            QStringLiteral("It is not a valid binary property list: its trailer or offset table "
+        return refused(QCoreApplication::translate(
+            "LinkFormats", "It is not a valid binary property list: its trailer or offset table "
                            "does not fit the file."));
     QString url;
     switch (plist.findUrl(url)) {
     case BinaryPlist::Found::Url:
         return {url, {}};
     case BinaryPlist::Found::NoDictionary:
-        return refused(QStringLiteral("Its property list holds no dictionary."));
+        return refused(
+            QCoreApplication::translate("LinkFormats", "Its property list holds no dictionary."));
     case BinaryPlist::Found::NoUrl:
-        return refused(QStringLiteral("Its dictionary has no URL."));
+        return refused(QCoreApplication::translate("LinkFormats", "Its dictionary has no URL."));
     case BinaryPlist::Found::UrlNotText:
-        return refused(QStringLiteral("Its URL is not a string."));
+        return refused(QCoreApplication::translate("LinkFormats", "Its URL is not a string."));
     case BinaryPlist::Found::Broken:
         break;
     }
-    return refused(QStringLiteral("It is not a valid binary property list: an object lies outside "
-                                  "the file."));
+    return refused(QCoreApplication::translate(
+        "LinkFormats", "It is not a valid binary property list: an object lies outside "
+                       "the file."));
 }
 
 Parsed parseWebloc(QByteArrayView content) {
@@ -459,7 +483,9 @@ Parsed parse(Format format, QByteArrayView content) {
 }
 
 Written desktopLinkBytes(const QString& url) {
-    if (const QString flaw = flawIn(url, QStringLiteral("desktop link")); !flaw.isEmpty())
+    if (const QString flaw =
+            flawIn(url, QCoreApplication::translate("LinkFormats", "desktop link"));
+        !flaw.isEmpty())
         return {{}, flaw};
     const QString host = QUrl(url).host();
     const QString name = host.isEmpty() ? url : host;
@@ -473,7 +499,9 @@ Written desktopLinkBytes(const QString& url) {
 }
 
 Written weblocBytes(const QString& url) {
-    if (const QString flaw = flawIn(url, QStringLiteral("web location")); !flaw.isEmpty())
+    if (const QString flaw =
+            flawIn(url, QCoreApplication::translate("LinkFormats", "web location"));
+        !flaw.isEmpty())
         return {{}, flaw};
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

@@ -18,6 +18,10 @@ struct LinkKind {
     QString popupCaption; // the kind pop-up's item (index = position in the table)
 };
 
+// A kind's caption as menus show it: in the user's language where a translation is installed
+// (context "LinkKind").
+QString shownCaption(const QString& caption);
+
 // In the order every menu lists them; the position is the pop-up item's index.
 const std::array<LinkKind, 7>& table();
 

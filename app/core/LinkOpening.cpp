@@ -3,6 +3,7 @@
 #include "LinkDocument.h"
 #include "LinkReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -25,8 +26,8 @@ QString quoted(const QString& text) {
 
 QString schemeList() {
     const QStringList& schemes = handedSchemes();
-    return schemes.mid(0, schemes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-           schemes.last();
+    return schemes.mid(0, schemes.size() - 1).join(QStringLiteral(", ")) +
+           QCoreApplication::translate("LinkOpening", " and ") + schemes.last();
 }
 
 bool beginsAsLinkFile(const QByteArray& head) {
@@ -88,30 +89,38 @@ QString whyNotOpenFile(const QString& path) {
     const QByteArray local = QFile::encodeName(path);
     struct stat seen {};
     if (::lstat(local.constData(), &seen) != 0)
-        return QStringLiteral("The file %1 does not exist.").arg(quoted(path));
+        return QCoreApplication::translate("LinkOpening", "The file %1 does not exist.")
+            .arg(quoted(path));
     QString target = path;
     if (S_ISLNK(seen.st_mode)) {
         // Judged by what it points to: its kind, its name and its content.
         if (::stat(local.constData(), &seen) != 0)
-            return QStringLiteral("The file %1 is a symbolic link to nothing.").arg(quoted(path));
+            return QCoreApplication::translate("LinkOpening",
+                                               "The file %1 is a symbolic link to nothing.")
+                .arg(quoted(path));
         target = QFileInfo(path).canonicalFilePath();
     }
     if (!S_ISREG(seen.st_mode))
-        return QStringLiteral("%1 is not an ordinary file.").arg(quoted(path));
+        return QCoreApplication::translate("LinkOpening", "%1 is not an ordinary file.")
+            .arg(quoted(path));
     if (seen.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
-        return QStringLiteral("The file %1 may be run as a program, and Tarnwick does not "
-                              "start programs.")
+        return QCoreApplication::translate(
+                   "LinkOpening", "The file %1 may be run as a program, and Tarnwick does not "
+                                  "start programs.")
             .arg(quoted(path));
     if (namedAsLinkFile(path) || namedAsLinkFile(target))
-        return QStringLiteral("The file %1 is a link file itself; open it in Tarnwick to see "
-                              "where it leads.")
+        return QCoreApplication::translate(
+                   "LinkOpening", "The file %1 is a link file itself; open it in Tarnwick to see "
+                                  "where it leads.")
             .arg(quoted(path));
     QByteArray head;
     if (!readHead(path, seen, head))
-        return QStringLiteral("The file %1 cannot be read.").arg(quoted(path));
+        return QCoreApplication::translate("LinkOpening", "The file %1 cannot be read.")
+            .arg(quoted(path));
     if (beginsAsLinkFile(head))
-        return QStringLiteral("The file %1 is a link file itself; open it in Tarnwick to see "
-                              "where it leads.")
+        return QCoreApplication::translate(
+                   "LinkOpening", "The file %1 is a link file itself; open it in Tarnwick to see "
+                                  "where it leads.")
             .arg(quoted(path));
     return {};
 }
@@ -124,25 +133,29 @@ Judgement judge(const QString& linkText) {
 
     Judgement judgement;
     if (text.isEmpty()) {
-        judgement.reason = QStringLiteral("There is no link to open.");
+        judgement.reason = QCoreApplication::translate("LinkOpening", "There is no link to open.");
         return judgement;
     }
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid()) {
         judgement.reason =
-            QStringLiteral("%1 is not a valid link (%2).").arg(quoted(text), url.errorString());
+            QCoreApplication::translate("LinkOpening", "%1 is not a valid link (%2).")
+                .arg(quoted(text), url.errorString());
         return judgement;
     }
     const QString scheme = url.scheme();
     if (scheme.isEmpty()) {
-        judgement.reason = QStringLiteral("%1 is not a whole link: it names no scheme such as "
-                                          "\"http://\" in front.")
+        judgement.reason = QCoreApplication::translate(
+                               "LinkOpening", "%1 is not a whole link: it names no scheme such as "
+                                              "\"http://\" in front.")
                                .arg(quoted(text));
         return judgement;
     }
     if (!handedSchemes().contains(scheme)) {
-        judgement.reason = QStringLiteral("Tarnwick opens only %1 links, and %2 is none of them.")
-                               .arg(schemeList(), quoted(scheme + u':'));
+        judgement.reason =
+            QCoreApplication::translate("LinkOpening",
+                                        "Tarnwick opens only %1 links, and %2 is none of them.")
+                .arg(schemeList(), quoted(scheme + u':'));
         return judgement;
     }
     if (scheme == QStringLiteral("file")) {
@@ -152,14 +165,16 @@ Judgement judge(const QString& linkText) {
         const QString path = here ? url.path(QUrl::FullyDecoded) : QString();
         if (!here || !QFileInfo(path).isAbsolute()) {
             judgement.reason =
-                QStringLiteral("%1 names no file on this computer.").arg(quoted(text));
+                QCoreApplication::translate("LinkOpening", "%1 names no file on this computer.")
+                    .arg(quoted(text));
             return judgement;
         }
         judgement.reason = whyNotOpenFile(path);
         if (!judgement.reason.isEmpty())
             return judgement;
     } else if (url.host().isEmpty()) {
-        judgement.reason = QStringLiteral("%1 names no host.").arg(quoted(text));
+        judgement.reason =
+            QCoreApplication::translate("LinkOpening", "%1 names no host.").arg(quoted(text));
         return judgement;
     }
     judgement.url = url;
@@ -183,8 +198,9 @@ Judgement judgeLinkFile(const QString& path) {
 }
 
 QString whyHandlerFailed(const QUrl& url) {
-    return QStringLiteral("The desktop has no program that opens %1, or that program could not "
-                          "be started.")
+    return QCoreApplication::translate(
+               "LinkOpening", "The desktop has no program that opens %1, or that program could not "
+                              "be started.")
         .arg(quoted(url.toDisplayString()));
 }
 

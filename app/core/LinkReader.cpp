@@ -7,6 +7,7 @@
 #include "text/ShortcutSection.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -160,7 +161,11 @@ Reading readRealPlayer(QFile& file, Reading reading) {
     if (read >= 2 && !rows[1].isEmpty()) {
         reading.opensPlayList = true;
         reading.playList = rows;
-        reading.playListCaption = PlayListCaptionPrefix + reading.fileTitle;
+        // The editor's caption in the user's language, as the editor itself shows it.
+        reading.playListCaption =
+            QCoreApplication::translate("frmRAList",
+                                        "Tarnwick - RealAudio Link ( with Playing List ) Editor") +
+            QStringLiteral(" - ") + reading.fileTitle;
     }
     return reading;
 }
@@ -222,43 +227,45 @@ Reading readLinkFile(const QString& path, const QString& fileTitle) {
 
 QString whyNotRead(const QString& path) {
     if (path.isEmpty())
-        return QStringLiteral("No file was named.");
+        return QCoreApplication::translate("LinkReader", "No file was named.");
     // Opened once and judged by what was opened, never opened after a look at the name: a
     // pipe or a device put there meanwhile could block or never end.
     const twk::OrdinaryFile opened(path);
     if (!opened.isOpen()) {
         if (opened.isFolder())
-            return QStringLiteral("It is a folder, not a file.");
+            return QCoreApplication::translate("LinkReader", "It is a folder, not a file.");
         // A socket cannot be opened at all (ENXIO), and is no ordinary file either.
         if (opened.type() != 0 || opened.error() == ENXIO)
-            return QStringLiteral("It is not an ordinary file.");
+            return QCoreApplication::translate("LinkReader", "It is not an ordinary file.");
         if (opened.error() == ENOENT || opened.error() == ENOTDIR)
-            return QStringLiteral("There is no such file.");
-        return QStringLiteral("It cannot be read: %1.")
+            return QCoreApplication::translate("LinkReader", "There is no such file.");
+        return QCoreApplication::translate("LinkReader", "It cannot be read: %1.")
             .arg(QString::fromLocal8Bit(std::strerror(opened.error())));
     }
     if (opened.size() == 0)
-        return QStringLiteral("The file is empty.");
+        return QCoreApplication::translate("LinkReader", "The file is empty.");
     if (opened.size() > linkfile::MaxReadBytes)
-        return QStringLiteral("It is too large to be a link file.");
+        return QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
     if (const std::optional<linkformats::Format> format = linkformats::formatOf(path)) {
         if (opened.size() > linkformats::MaxFileBytes)
-            return QStringLiteral("It is too large to be a link file.");
+            return QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
         QFile file;
         if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
                        QFileDevice::DontCloseHandle))
-            return QStringLiteral("It cannot be read.");
+            return QCoreApplication::translate("LinkReader", "It cannot be read.");
         const std::optional<QByteArray> content = wholeContent(file);
         if (!content)
-            return QStringLiteral("It cannot be read.");
+            return QCoreApplication::translate("LinkReader", "It cannot be read.");
         const QString problem = linkformats::parse(*format, *content).problem;
         if (!problem.isEmpty())
             return problem;
     }
     if (linkfile::kindOf(path) == linkfile::Kind::RealPlayer)
-        return QStringLiteral("It holds no RealPlayer link that Tarnwick can read.");
-    return QStringLiteral("It holds no Internet link that Tarnwick can read: an Internet "
-                          "Shortcut has its link on a line that starts with \"URL=\".");
+        return QCoreApplication::translate("LinkReader",
+                                           "It holds no RealPlayer link that Tarnwick can read.");
+    return QCoreApplication::translate(
+        "LinkReader", "It holds no Internet link that Tarnwick can read: an Internet "
+                      "Shortcut has its link on a line that starts with \"URL=\".");
 }
 
 } // namespace linkfile

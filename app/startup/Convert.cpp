@@ -9,6 +9,7 @@
 #include "component/ComRuntime.h"
 #include "fileio/SafeWrite.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <array>
 #include <cstdio>
@@ -48,8 +49,9 @@ std::array<QString, 6> streamsOf(const linkfile::Reading& reading) {
 
 QString componentFailure(HRESULT hr) {
     if (hr == E_INVALIDARG)
-        return QStringLiteral("The link holds a character that a link file cannot hold (a NUL, a "
-                              "line break or an unpaired surrogate); nothing was written.");
+        return QCoreApplication::translate(
+            "Convert", "The link holds a character that a link file cannot hold (a NUL, a "
+                       "line break or an unpaired surrogate); nothing was written.");
     return com::describe(hr) + u'.';
 }
 
@@ -80,7 +82,8 @@ QString writeWithComponent(const QString& path, Target target,
 int run(const QString& source, const QString& target) {
     const std::optional<Target> kind = targetOf(target);
     if (!kind)
-        return fail(target, QStringLiteral("The target's name must end in .url, .ram, .desktop "
+        return fail(target, QCoreApplication::translate(
+                                "Convert", "The target's name must end in .url, .ram, .desktop "
                                            "or .webloc, which says what to write."));
     const linkfile::Reading reading = linkfile::readLinkFile(source, QFileInfo(source).fileName());
     if (!reading.completed)

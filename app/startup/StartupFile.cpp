@@ -6,6 +6,7 @@
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,8 +26,10 @@ bool openFileAtStart(const QString& path) {
             return true;
     }
     const QString shown = fullPath.isEmpty() ? path : QDir::toNativeSeparators(fullPath);
-    forms::msgBox(QStringLiteral("Tarnwick cannot open the file \"%1\".\n\n%2\n\nTarnwick starts "
-                                 "with a new link instead.")
+    forms::msgBox(QCoreApplication::translate(
+                      "StartupFile",
+                      "Tarnwick cannot open the file \"%1\".\n\n%2\n\nTarnwick starts "
+                      "with a new link instead.")
                       .arg(shown, linkfile::whyNotRead(path)),
                   forms::Buttons::OK, QStringLiteral("Tarnwick"), forms::Icon::Warning, main);
     return false;

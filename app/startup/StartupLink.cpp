@@ -5,13 +5,16 @@
 #include "display/Display.h"
 #include "forms/DesktopHandler.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
 
 namespace startup {
 
 QString openLinkFailure(const QString& path, const QString& reason) {
-    QString line = QStringLiteral("tarnwick: cannot open the link in \"%1\": %2").arg(path, reason);
+    QString line =
+        QCoreApplication::translate("StartupLink", "tarnwick: cannot open the link in \"%1\": %2")
+            .arg(path, reason);
     // One line, whatever the reason holds.
     line.replace(u'\n', u' ');
     return line + u'\n';

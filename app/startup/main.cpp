@@ -11,6 +11,7 @@
 #include "component/ComRuntime.h"
 #include "display/Display.h"
 #include "forms/ProgramIcon.h"
+#include "forms/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,8 +29,19 @@ int answerOnTerminal(const cmdline::Request& request) {
     return failed ? 1 : 0;
 }
 
-int noDisplay(const display::Choice& screen) {
-    const QString line = QStringLiteral("tarnwick: ") + display::noDisplayMessage(screen) + u'\n';
+// The program's texts, Qt's own and the component library's in the user's language, from the
+// translations beside the program.
+void speakUsersLanguage() {
+    forms::installTranslations(forms::translationsFolder(com::programFolder()));
+}
+
+// Says why no display could be opened. With the translations in, the displays are looked for
+// again, for the reasons in the user's language (the first look's stand if a display has come
+// up meanwhile).
+int noDisplay(const display::Choice& screen, const QStringList& toolkitArguments) {
+    const display::Choice again = display::choose(toolkitArguments);
+    const QString line = QStringLiteral("tarnwick: ") +
+                         display::noDisplayMessage(again.found() ? screen : again) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     return 1;
 }
@@ -63,35 +75,50 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Help:
         if (!early.allOptions) {
             QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
             cmdline::showHelpAndExit();
         }
         break;
     case cmdline::Request::Action::Version:
         return answerOnTerminal(early);
     case cmdline::Request::Action::Error:
-        if (!cmdline::mentionsToolkitOptions(arguments))
-            return answerOnTerminal(early);
+        if (!cmdline::mentionsToolkitOptions(arguments)) {
+            // Read again once the translations are in, for the mistake in the user's language.
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
+            return answerOnTerminal(cmdline::parse(arguments, Version));
+        }
         break;
-    case cmdline::Request::Action::Convert:
-        // No display, no session bus, no application object: the reader and the writers are
-        // plain code and the component's writers need none either.
+    case cmdline::Request::Action::Convert: {
+        // No display and no session bus: the reader and the writers are plain code and the
+        // component's writers need none either. The core application object only carries the
+        // translations of what goes wrong.
+        QCoreApplication terminal(argc, argv);
+        speakUsersLanguage();
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return convert::run(early.file, early.target);
+    }
     }
 
     // Without a display Qt would end the program in an abort. A run says so in one line; what
     // only reads the toolkit's options (--help-all, a mistake next to them) shows no window and
     // reads them off screen.
-    display::Choice screen = display::choose(arguments.first(toolkitCount));
+    const QStringList toolkitOptions = arguments.first(toolkitCount);
+    display::Choice screen = display::choose(toolkitOptions);
     const bool hasDisplay = screen.found();
     if (!hasDisplay) {
-        if (early.action == cmdline::Request::Action::Run)
-            return noDisplay(screen);
+        if (early.action == cmdline::Request::Action::Run) {
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
+            return noDisplay(screen, toolkitOptions);
+        }
         // What is wrong with the file is worth more than the missing display.
         if (early.action == cmdline::Request::Action::OpenLink) {
+            QCoreApplication terminal(argc, argv);
+            speakUsersLanguage();
             const QString reason = linkopen::judgeLinkFile(early.file).reason;
             if (reason.isEmpty())
-                return noDisplay(screen);
+                return noDisplay(screen, toolkitOptions);
             std::fputs(startup::openLinkFailure(early.file, reason).toLocal8Bit().constData(),
                        stderr);
             return 1;
@@ -104,6 +131,7 @@ int main(int argc, char* argv[]) {
     display::ApplicationArguments toolkit(toolkitArguments, screen.platforms);
     const std::unique_ptr<QApplication> app = makeApplication(toolkit);
     screen.probeConnection.reset();
+    speakUsersLanguage();
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(Version);
 
@@ -112,11 +140,11 @@ int main(int argc, char* argv[]) {
     switch (request.action) {
     case cmdline::Request::Action::Run:
         if (!hasDisplay)
-            return noDisplay(screen);
+            return noDisplay(screen, toolkitOptions);
         break;
     case cmdline::Request::Action::OpenLink:
         if (!hasDisplay)
-            return noDisplay(screen);
+            return noDisplay(screen, toolkitOptions);
         // The icon a message about the file carries.
         QApplication::setWindowIcon(forms::programIcon());
         return startup::openLinkFile(request.file);

@@ -15,10 +15,10 @@
 
 namespace {
 
-const QStringList AuthorLines = {
-    QStringLiteral("Written by the Tarnwick developers"),
-    QStringLiteral("for everyone who keeps links by hand."),
-    QStringLiteral("Thank you for using Tarnwick!"),
+const char* const AuthorLines[] = {
+    QT_TRANSLATE_NOOP("AboutForm", "Written by the Tarnwick developers"),
+    QT_TRANSLATE_NOOP("AboutForm", "for everyone who keeps links by hand."),
+    QT_TRANSLATE_NOOP("AboutForm", "Thank you for using Tarnwick!"),
 };
 
 QLabel* boldLabel(const char* name, const QString& designCaption, QWidget* parent) {
@@ -35,7 +35,7 @@ QLabel* boldLabel(const char* name, const QString& designCaption, QWidget* paren
 AboutForm::AboutForm() {
     setObjectName(QStringLiteral("AboutForm"));
     forms::styleWindow(this, {forms::Border::FixedDialog, false, true});
-    setWindowTitle(QStringLiteral("About Tarnwick"));
+    setWindowTitle(tr("About Tarnwick"));
     fixClientSizeTwips(5115, 2970);
     // A fixed point of the screen, not centred.
     forms::placeOnScreenTwips(this, 4785, 2835);
@@ -68,12 +68,12 @@ void AboutForm::buildControls() {
     Frame1->setFrameShadow(QFrame::Sunken);
     forms::placeTwips(Frame1, 0, 1800, 5415, 30);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     forms::placeTwips(cmdOK, 3720, 2040, 1260, 345);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     // Enter presses the button that has the focus, as on the OK button.
     cmdSysInfo->setAutoDefault(true);
@@ -84,11 +84,14 @@ void AboutForm::buildControls() {
 }
 
 void AboutForm::loadForm() {
-    setWindowTitle(QStringLiteral("About ") + appinfo::Title + QStringLiteral(" ..."));
+    setWindowTitle(tr("About %1 ...").arg(appinfo::Title));
     Label1->setText(appinfo::Title);
     Label2->setText(appinfo::versionCaption());
     Label4->setText(appinfo::copyrightNotice());
-    Label3->setText(AuthorLines.join(QLatin1Char('\n')));
+    QStringList authorLines;
+    for (const char* line : AuthorLines)
+        authorLines << tr(line);
+    Label3->setText(authorLines.join(QLatin1Char('\n')));
 }
 
 void AboutForm::keyPressEvent(QKeyEvent* event) {

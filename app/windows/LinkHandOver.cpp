@@ -5,6 +5,7 @@
 #include "forms/DesktopHandler.h"
 #include "forms/Modal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,14 +27,18 @@ bool handOn(const linkopen::Judgement& judgement, const QString& opening, QWidge
 } // namespace
 
 bool openLink(const QString& linkText, QWidget* parent) {
-    return handOn(linkopen::judge(linkText), QStringLiteral("Tarnwick did not open the link."),
+    return handOn(linkopen::judge(linkText),
+                  QCoreApplication::translate("LinkHandOver", "Tarnwick did not open the link."),
                   parent);
 }
 
 bool openLinkFile(const QString& path, QWidget* parent) {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return handOn(linkopen::judgeLinkFile(path),
-                  QStringLiteral("Tarnwick cannot open the link in \"%1\".").arg(shown), parent);
+    return handOn(
+        linkopen::judgeLinkFile(path),
+        QCoreApplication::translate("LinkHandOver", "Tarnwick cannot open the link in \"%1\".")
+            .arg(shown),
+        parent);
 }
 
 } // namespace handover

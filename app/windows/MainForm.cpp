@@ -54,6 +54,10 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
 
 const QString ExportFilter =
     QStringLiteral("Desktop Link ( *.desktop )|*.desktop|Web Location ( *.webloc )|*.webloc");
+// The descriptions, translated where the dialog shows them.
+[[maybe_unused]] constexpr const char* ExportFilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilter", "Desktop Link ( *.desktop )"),
+    QT_TRANSLATE_NOOP("FileFilter", "Web Location ( *.webloc )")};
 
 // The format of an exported file: its name's ending, else the dialog's chosen filter, whose
 // ending the name then gets.
@@ -110,17 +114,17 @@ void MainForm::buildWindow() {
 }
 
 void MainForm::buildControls(QWidget* client) {
-    lblURL = new QLabel(QStringLiteral("URL :"), client);
+    lblURL = new QLabel(tr("URL :"), client);
     lblURL->setTextFormat(Qt::PlainText);
     lblURL->setObjectName(QStringLiteral("lblURL"));
     lblURL->setFont(forms::arialFont(8.25, true));
     lblURL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblURL->setToolTip(QStringLiteral("Right click here to change the kind of the Link"));
+    lblURL->setToolTip(tr("Right click here to change the kind of the Link"));
     forms::placeTwips(lblURL, 120, 120, 495, 255);
 
     URLtxt = new QLineEdit(QStringLiteral("http://"), client);
     URLtxt->setObjectName(QStringLiteral("URLtxt"));
-    URLtxt->setToolTip(QStringLiteral("Your Link goes here"));
+    URLtxt->setToolTip(tr("Your Link goes here"));
     // A link of any length: the box's default cap of 32,767 characters would cut long data:
     // addresses when typed, pasted or read, and the next save would lose the rest.
     URLtxt->setMaxLength(std::numeric_limits<int>::max());
@@ -130,26 +134,24 @@ void MainForm::buildControls(QWidget* client) {
 }
 
 void MainForm::buildMenus() {
-    mnmFile = addMenu(m_menuBar, "mnmFile", QStringLiteral("&File"));
-    mnmNew = addItem(mnmFile, "mnmNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnmOpen =
-        addItem(mnmFile, "mnmOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnmFile = addMenu(m_menuBar, "mnmFile", tr("&File"));
+    mnmNew = addItem(mnmFile, "mnmNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnmOpen = addItem(mnmFile, "mnmOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnmSpace1 = addSeparator(mnmFile, "mnmSpace1");
-    mnmSave =
-        addItem(mnmFile, "mnmSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnmSaveAs = addItem(mnmFile, "mnmSaveAs", QStringLiteral("Save &As..."));
-    mnmExportAs = addItem(mnmFile, "mnmExportAs", QStringLiteral("E&xport As..."));
+    mnmSave = addItem(mnmFile, "mnmSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnmSaveAs = addItem(mnmFile, "mnmSaveAs", tr("Save &As..."));
+    mnmExportAs = addItem(mnmFile, "mnmExportAs", tr("E&xport As..."));
     mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
-    mnmExit = addItem(mnmFile, "mnmExit", QStringLiteral("&Exit"));
+    mnmExit = addItem(mnmFile, "mnmExit", tr("&Exit"));
 
-    mnmLink = addMenu(m_menuBar, "mnmLink", QStringLiteral("&Link"));
-    mnmCreate =
-        addItem(mnmLink, "mnmCreate", QStringLiteral("Create"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnmLink = addMenu(m_menuBar, "mnmLink", tr("&Link"));
+    mnmCreate = addItem(mnmLink, "mnmCreate", tr("Create"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mnmSpace = addSeparator(mnmLink, "mnmSpace");
     const auto& kinds = linkkinds::table();
     std::array<QAction*, 7> kindItems{};
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        kindItems[i] = addItem(mnmLink, kinds[i].menuName, kinds[i].menuCaption);
+        kindItems[i] =
+            addItem(mnmLink, kinds[i].menuName, linkkinds::shownCaption(kinds[i].menuCaption));
     mnmHTTP = kindItems[0];
     mnmFTP = kindItems[1];
     mnmRA = kindItems[2];
@@ -159,13 +161,12 @@ void MainForm::buildMenus() {
     mnmSSL = kindItems[6];
     // Not a kind: it changes nothing of the link.
     mnmSpaceOpen = addSeparator(mnmLink, "mnmSpaceOpen");
-    mnmOpenLink = addItem(mnmLink, "mnmOpenLink", QStringLiteral("&Open Link"),
-                          QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnmOpenLink =
+        addItem(mnmLink, "mnmOpenLink", tr("&Open Link"), QKeySequence(Qt::CTRL | Qt::Key_L));
 
-    mnuOption = addMenu(m_menuBar, "mnuOption", QStringLiteral("&Option"));
-    mnuShowTips = addItem(mnuOption, "mnuShowTips", QStringLiteral("Show &Tips at Startup"));
-    mnuStartupWizard =
-        addItem(mnuOption, "mnuStartupWizard", QStringLiteral("Show &Startup Wizard"));
+    mnuOption = addMenu(m_menuBar, "mnuOption", tr("&Option"));
+    mnuShowTips = addItem(mnuOption, "mnuShowTips", tr("Show &Tips at Startup"));
+    mnuStartupWizard = addItem(mnuOption, "mnuStartupWizard", tr("Show &Startup Wizard"));
     mnuShowTips->setCheckable(true);
     mnuStartupWizard->setCheckable(true);
 
@@ -174,18 +175,18 @@ void MainForm::buildMenus() {
     mnmKind->setObjectName(QStringLiteral("mnmKind"));
     mnmKind->menuAction()->setVisible(false);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        mnmURLLink[i] = mnmKind->addAction(kinds[i].popupCaption);
+        mnmURLLink[i] = mnmKind->addAction(linkkinds::shownCaption(kinds[i].popupCaption));
         mnmURLLink[i]->setObjectName(QStringLiteral("mnmURLLink(%1)").arg(i));
     }
     mnmKind->setDefaultAction(mnmURLLink[0]);
     // After the kinds, whose items keep the indexes 0 to 6.
     mnmKindSpace = addSeparator(mnmKind, "mnmKindSpace");
-    mnmKindOpenLink = addItem(mnmKind, "mnmKindOpenLink", QStringLiteral("&Open Link"));
+    mnmKindOpenLink = addItem(mnmKind, "mnmKindOpenLink", tr("&Open Link"));
 
-    mnmhelp = addMenu(m_menuBar, "mnmhelp", QStringLiteral("&Help"));
-    mnuIndex = addItem(mnmhelp, "mnuIndex", QStringLiteral("&Index"));
+    mnmhelp = addMenu(m_menuBar, "mnmhelp", tr("&Help"));
+    mnuIndex = addItem(mnmhelp, "mnuIndex", tr("&Index"));
     mnuSpace = addSeparator(mnmhelp, "mnuSpace");
-    mnmAbout = addItem(mnmhelp, "mnmAbout", QStringLiteral("&About Tarnwick"));
+    mnmAbout = addItem(mnmhelp, "mnmAbout", tr("&About Tarnwick"));
     connect(mnuIndex, &QAction::triggered, this, &MainForm::showHelpIndex);
     connect(mnmAbout, &QAction::triggered, this, [] { forms::FormInstance<AboutForm>::show(); });
 
@@ -215,7 +216,7 @@ void MainForm::loadForm() {
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
     ExportDialog.filter = ExportFilter;
-    ExportDialog.dialogTitle = QStringLiteral("Export As");
+    ExportDialog.dialogTitle = tr("Export As");
     showCaption();
     mnuShowTips->setChecked(forms::readsAsTrue(showTips));
     mnuStartupWizard->setChecked(forms::readsAsTrue(showOpening));

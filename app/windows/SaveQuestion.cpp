@@ -2,11 +2,14 @@
 
 #include "LinkDocument.h"
 
+#include <QCoreApplication>
+
 namespace linkdoc {
 
 forms::Answer askToSave(QWidget* parent) {
-    const forms::Answer answer = forms::msgBox(SavePromptText, forms::Buttons::YesNoCancel,
-                                               BareTitle, forms::Icon::None, parent);
+    const forms::Answer answer =
+        forms::msgBox(QCoreApplication::translate("SaveQuestion", SavePromptSource),
+                      forms::Buttons::YesNoCancel, BareTitle, forms::Icon::None, parent);
     // Anything but Yes or No is a Cancel.
     return answer == forms::Answer::Yes || answer == forms::Answer::No ? answer
                                                                        : forms::Answer::Cancel;

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace linkdoc {
 
-inline const QString SavePromptText =
-    QStringLiteral("Your Internet Shortcut haven't been saved. Do you want to save it now ?");
+inline constexpr char SavePromptSource[] = QT_TRANSLATE_NOOP(
+    "SaveQuestion", "Your Internet Shortcut haven't been saved. Do you want to save it now ?");
+inline const QString SavePromptText = QString::fromLatin1(SavePromptSource);
 
 // Asks SavePromptText under the title "Tarnwick" with Yes, No and Cancel (Yes the default, no
 // icon). Escape or closing the box answers Cancel.

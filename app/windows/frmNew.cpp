@@ -14,13 +14,13 @@ using forms::ColourSetting;
 
 frmNew::frmNew() {
     setObjectName(QStringLiteral("frmNew"));
-    setWindowTitle(QStringLiteral("Create New Link Wizard"));
+    setWindowTitle(tr("Create New Link Wizard"));
     forms::styleWindow(this, {forms::Border::FixedDialog, /*showInTaskbar=*/false});
     fixClientSizeTwips(5385, 3405);
     centreWhenFirstShown();
     setMouseTracking(true);
 
-    Label1 = new QLabel(QStringLiteral("New A ..."), this);
+    Label1 = new QLabel(tr("New A ..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(forms::arialFont(9, true));
@@ -46,29 +46,23 @@ frmNew::frmNew() {
     };
     using linkkinds::Kind;
     makeRow(
-        "cmdHTTP", "lblHTTP", QStringLiteral("HTTP Link"), 855, 480,
-        QStringLiteral("Click to Create HTTP Link"), [this] { startLink(Kind::HTTP); }, cmdHTTP,
-        lblHTTP);
+        "cmdHTTP", "lblHTTP", tr("HTTP Link"), 855, 480, tr("Click to Create HTTP Link"),
+        [this] { startLink(Kind::HTTP); }, cmdHTTP, lblHTTP);
     makeRow(
-        "cmdFTP", "lblFTP", QStringLiteral("FTP Link"), 735, 960,
-        QStringLiteral("Click to Create FTP Link"), [this] { startLink(Kind::FTP); }, cmdFTP,
-        lblFTP);
+        "cmdFTP", "lblFTP", tr("FTP Link"), 735, 960, tr("Click to Create FTP Link"),
+        [this] { startLink(Kind::FTP); }, cmdFTP, lblFTP);
     makeRow(
-        "cmdRA", "lblRA", QStringLiteral("RealPlayer Link"), 1335, 1440,
-        QStringLiteral("Click to Create RealPlayer Link"), [this] { handOverToRealPlayer(); },
-        cmdRA, lblRA);
+        "cmdRA", "lblRA", tr("RealPlayer Link"), 1335, 1440, tr("Click to Create RealPlayer Link"),
+        [this] { handOverToRealPlayer(); }, cmdRA, lblRA);
     makeRow(
-        "cmdTelnet", "lblTelnet", QStringLiteral("Telnet Link"), 975, 1920,
-        QStringLiteral("Click to Create Telnet Link"), [this] { startLink(Kind::Telnet); },
-        cmdTelnet, lblTelnet);
+        "cmdTelnet", "lblTelnet", tr("Telnet Link"), 975, 1920, tr("Click to Create Telnet Link"),
+        [this] { startLink(Kind::Telnet); }, cmdTelnet, lblTelnet);
     makeRow(
-        "cmdGother", "lblGother", QStringLiteral("Gother Link"), 975, 2400,
-        QStringLiteral("Click to Create Gother Link"), [this] { startLink(Kind::Gother); },
-        cmdGother, lblGother);
+        "cmdGother", "lblGother", tr("Gother Link"), 975, 2400, tr("Click to Create Gother Link"),
+        [this] { startLink(Kind::Gother); }, cmdGother, lblGother);
     makeRow(
-        "cmbSSL", "lblSSL", QStringLiteral("SSL HTTP Link"), 1215, 2880,
-        QStringLiteral("Click to Create SSL HTTP Link"), [this] { startLink(Kind::SSL); }, cmbSSL,
-        lblSSL);
+        "cmbSSL", "lblSSL", tr("SSL HTTP Link"), 1215, 2880, tr("Click to Create SSL HTTP Link"),
+        [this] { startLink(Kind::SSL); }, cmbSSL, lblSSL);
 
     // Only the HTTP label starts in the window-text colour; the first background move turns
     // it to button text like the others.

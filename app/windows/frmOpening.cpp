@@ -19,10 +19,15 @@
 
 const QString frmOpening::Filter = QStringLiteral(
     "Internet Link ( *.url, )|*.url|RealPlayer Link ( *.ram )| *.ram|All Files ( *.* )|*.*");
+// The descriptions, translated where the dialog shows them.
+[[maybe_unused]] constexpr const char* FilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilter", "Internet Link ( *.url, )"),
+    QT_TRANSLATE_NOOP("FileFilter", "RealPlayer Link ( *.ram )"),
+    QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )")};
 
 frmOpening::frmOpening() {
     setObjectName(QStringLiteral("frmOpening"));
-    setWindowTitle(QStringLiteral("Starting Tarnwick..."));
+    setWindowTitle(tr("Starting Tarnwick..."));
     forms::styleWindow(this, {forms::Border::FixedDialog, /*showInTaskbar=*/false});
     fixClientSizeTwips(5475, 2625);
     centreWhenFirstShown();
@@ -38,10 +43,10 @@ frmOpening::frmOpening() {
         forms::placeTwips(button, 2640, top, 2535, 375);
         return button;
     };
-    optNew = option("optNew", QStringLiteral("To Start a New Link"), 600);
-    optExist = option("optExist", QStringLiteral("To Open an Exist Link"), 1080);
+    optNew = option("optNew", tr("To Start a New Link"), 600);
+    optExist = option("optExist", tr("To Open an Exist Link"), 1080);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK = new QPushButton(tr("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     forms::placeTwips(cmdOK, 2520, 2160, 1335, 375);
     // Enter on a focused button presses that button; Enter anywhere else presses OK
@@ -49,12 +54,12 @@ frmOpening::frmOpening() {
     cmdOK->setAutoDefault(true);
     cmdOK->setDefault(true);
 
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(tr("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     forms::placeTwips(cmdCancel, 4080, 2160, 1335, 375);
     cmdCancel->setAutoDefault(true);
 
-    chkStartup = new QCheckBox(QStringLiteral("Show on Startup"), this);
+    chkStartup = new QCheckBox(tr("Show on Startup"), this);
     chkStartup->setObjectName(QStringLiteral("chkStartup"));
     forms::placeTwips(chkStartup, 120, 2280, 2175, 255);
 

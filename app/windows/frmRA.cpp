@@ -27,15 +27,14 @@ frmRA::frmRA() {
     cmdSingle = new QPushButton(this);
     cmdSingle->setObjectName(QStringLiteral("cmdSingle"));
     forms::placeTwips(cmdSingle, 3000, 600, 255, 255);
-    lblSingle = new forms::ColourLabel(QStringLiteral("RealPlayer Link ( Normal )"), this);
+    lblSingle = new forms::ColourLabel(tr("RealPlayer Link ( Normal )"), this);
     lblSingle->setObjectName(QStringLiteral("lblSingle"));
     forms::placeTwips(lblSingle, 3360, 600, 2175, 255);
 
     cmdRAList = new QPushButton(this);
     cmdRAList->setObjectName(QStringLiteral("cmdRAList"));
     forms::placeTwips(cmdRAList, 3000, 1200, 255, 255);
-    lblRAList =
-        new forms::ColourLabel(QStringLiteral("RealPlayer Link ( with Playing List )"), this);
+    lblRAList = new forms::ColourLabel(tr("RealPlayer Link ( with Playing List )"), this);
     lblRAList->setObjectName(QStringLiteral("lblRAList"));
     lblRAList->setWordWrap(true);
     forms::placeTwips(lblRAList, 3360, 1200, 2655, 495);
@@ -44,10 +43,9 @@ frmRA::frmRA() {
         label->setFont(forms::arialFont(8.25, true));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    rows->add(cmdSingle, lblSingle, QStringLiteral("Click to Create RealPlayer Link"),
+    rows->add(cmdSingle, lblSingle, tr("Click to Create RealPlayer Link"),
               [this] { singleLink(); });
-    rows->add(cmdRAList, lblRAList,
-              QStringLiteral("Click to Create RealPlayer Link ( with Play List )"),
+    rows->add(cmdRAList, lblRAList, tr("Click to Create RealPlayer Link ( with Play List )"),
               [this] { playList(); });
 
     QWidget::setTabOrder(cmdSingle, cmdRAList);

@@ -27,6 +27,12 @@ const QString StartingFilter =
 const QString BrowseFilter =
     QStringLiteral("RealMedia File ( *.ra, *.ram, *.rm)|*.ra; *.ram; *.rm");
 const QString CloseFilter = QStringLiteral("RealPlayer Link ( *.ram )|*.ram|All Files ( *.* )|*.*");
+// The descriptions, translated where the dialog shows them.
+[[maybe_unused]] constexpr const char* FilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilter", "RealAudio Link ( *.ram )"),
+    QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )"),
+    QT_TRANSLATE_NOOP("FileFilter", "RealMedia File ( *.ra, *.ram, *.rm)"),
+    QT_TRANSLATE_NOOP("FileFilter", "RealPlayer Link ( *.ram )")};
 
 int rowTop(int index) {
     return 240 + 480 * index;
@@ -37,20 +43,24 @@ int rowTop(int index) {
 const QString frmRAList::Caption =
     QStringLiteral("Tarnwick - RealAudio Link ( with Playing List ) Editor");
 
+QString frmRAList::shownCaption() {
+    return tr("Tarnwick - RealAudio Link ( with Playing List ) Editor");
+}
+
 QString frmRAList::captionWithFile(const QString& fileTitle) {
-    return Caption + QStringLiteral(" - ") + fileTitle;
+    return shownCaption() + QStringLiteral(" - ") + fileTitle;
 }
 
 frmRAList::frmRAList() {
     setObjectName(QStringLiteral("frmRAList"));
-    setWindowTitle(Caption);
+    setWindowTitle(shownCaption());
     // Placed where the system chooses: no position of its own.
     forms::styleWindow(this, {forms::Border::FixedSingle, /*showInTaskbar=*/true});
     fixClientSizeTwips(7470, 3780);
 
     for (int i = 0; i < Rows; ++i) {
         const auto row = static_cast<std::size_t>(i);
-        auto* label = new QLabel(QStringLiteral("RealAudio Link : "), this);
+        auto* label = new QLabel(tr("RealAudio Link : "), this);
         label->setObjectName(QStringLiteral("lblRA%1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);
         label->setFont(forms::arialFont(8.25, true));
@@ -69,19 +79,19 @@ frmRAList::frmRAList() {
         text->installEventFilter(this);
         txtRA[row] = text;
 
-        auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+        auto* browse = new QPushButton(tr("Browse..."), this);
         browse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(i));
         forms::placeTwips(browse, 6000, rowTop(i), 1335, 375);
         connect(browse, &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
         cmdBrowse[row] = browse;
     }
 
-    cmdCreate = new QPushButton(QStringLiteral("&Create"), this);
+    cmdCreate = new QPushButton(tr("&Create"), this);
     cmdCreate->setObjectName(QStringLiteral("cmdCreate"));
     forms::placeTwips(cmdCreate, 4440, 3240, 1335, 375);
     connect(cmdCreate, &QPushButton::clicked, this, &frmRAList::cmdCreate_Click);
 
-    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
+    cmdClose = new QPushButton(tr("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     forms::placeTwips(cmdClose, 6000, 3240, 1335, 375);
     connect(cmdClose, &QPushButton::clicked, this, &frmRAList::cmdClose_Click);
@@ -115,7 +125,7 @@ QMenu* frmRAList::showRowMenu(int index, const QPoint& pos) {
     menu->setObjectName(QStringLiteral("mnuRow%1").arg(index + 1));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
-    QAction* open = menu->addAction(QStringLiteral("&Open Link"));
+    QAction* open = menu->addAction(tr("&Open Link"));
     open->setObjectName(QStringLiteral("mnuOpenLink"));
     connect(open, &QAction::triggered, this,
             [this, row] { handover::openLink(row->text(), this); });
@@ -163,8 +173,8 @@ void frmRAList::cmdBrowse_Click(int index) {
 
 void frmRAList::cmdCreate_Click() {
     if (firstRowEmptyOrUntouched()) {
-        forms::msgBox(QStringLiteral("Please Fill the Link"), forms::Buttons::OK,
-                      linkdoc::BareTitle, forms::Icon::None, this);
+        forms::msgBox(tr("Please Fill the Link"), forms::Buttons::OK, linkdoc::BareTitle,
+                      forms::Icon::None, this);
         return;
     }
     {
@@ -174,8 +184,8 @@ void frmRAList::cmdCreate_Click() {
             return; // the rows stay for another try
     }
     const forms::Answer another =
-        forms::msgBox(QStringLiteral("Do you want to create another Realaudio Link ( with Play "
-                                     "List )  ?"),
+        forms::msgBox(tr("Do you want to create another Realaudio Link ( with Play "
+                         "List )  ?"),
                       forms::Buttons::YesNo, linkdoc::BareTitle, forms::Icon::None, this);
     if (another == forms::Answer::Yes)
         emptyRows();
@@ -189,7 +199,7 @@ void frmRAList::cmdClose_Click() {
         return;
     }
     const forms::Answer save =
-        forms::msgBox(QStringLiteral("Do you want to save the file before closing ?"),
+        forms::msgBox(tr("Do you want to save the file before closing ?"),
                       forms::Buttons::YesNoCancel, linkdoc::BareTitle, forms::Icon::None, this);
     switch (save) {
     case forms::Answer::Yes: {

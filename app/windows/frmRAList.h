@@ -20,6 +20,8 @@ class frmRAList : public SecondaryWindow {
 
 public:
     static const QString Caption;
+    // The caption in the user's language; Caption is its English text.
+    static QString shownCaption();
     // The caption when the rows came from a play list file with this title.
     static QString captionWithFile(const QString& fileTitle);
 

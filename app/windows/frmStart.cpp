@@ -76,7 +76,7 @@ void frmStart::buildWindow() {
                                  forms::arialFont(18, true), left, 2880, 705, 2190, 435);
     lblProductName = addLabel(Frame1, "lblProductName", QStringLiteral("Product"),
                               forms::arialFont(32.25, true), left, 3120, 1140, 2430, 765);
-    lblPlatform = addLabel(Frame1, "lblPlatform", QStringLiteral("For Windows 95/NT"),
+    lblPlatform = addLabel(Frame1, "lblPlatform", tr("For Windows 95/NT"),
                            forms::arialFont(15.75, true), right, 3930, 2640, 2925, 360);
     lblVersion = addLabel(Frame1, "lblVersion", QStringLiteral("Version"),
                           forms::arialFont(12, true), right, 5970, 3000, 885, 285);

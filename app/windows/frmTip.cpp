@@ -2,6 +2,7 @@
 
 #include "Preferences.h"
 #include "component/ComRuntime.h"
+#include "forms/Translations.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
@@ -130,7 +131,15 @@ QString frmTip::tipsFilePath() {
 
 QString frmTip::programTipsFilePath() {
     const QString& folder = tipsFolderForTests();
-    return (folder.isEmpty() ? com::programFolder() : folder) + QLatin1Char('/') + TipsFileName;
+    const QString base = folder.isEmpty() ? com::programFolder() : folder;
+    // The tips in the user's language where they are installed beside the English ones.
+    if (const QString language = forms::currentLanguage(); !language.isEmpty()) {
+        const QString translated =
+            base + QStringLiteral("/tod_") + language + QStringLiteral(".dat");
+        if (TipList::canRead(translated))
+            return translated;
+    }
+    return base + QLatin1Char('/') + TipsFileName;
 }
 
 QString frmTip::userTipsFilePath() {
@@ -146,16 +155,15 @@ void frmTip::setTipsFolder(const QString& folder) {
 }
 
 QString frmTip::notFoundMessage() {
-    return QStringLiteral("That the ") + TipsFileName + QStringLiteral(" file was not found? ") +
-           QStringLiteral("\r\n") + QStringLiteral("\r\n") +
-           QStringLiteral("Create a text file named ") + TipsFileName +
-           QStringLiteral(" using NotePad with 1 tip per line. ") +
-           QStringLiteral("Then place it in the same directory as the application. ");
+    return tr("That the %1 file was not found? ").arg(TipsFileName) + QStringLiteral("\r\n\r\n") +
+           tr("Create a text file named %1 using NotePad with 1 tip per line. Then place it in "
+              "the same directory as the application. ")
+               .arg(TipsFileName);
 }
 
 void frmTip::buildWindow() {
     setObjectName(QStringLiteral("frmTip"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
     forms::styleWindow(this, {forms::Border::FixedDialog, false, true});
     fixClientSizeTwips(5415, 3285);
     // The layout's widths are made for a dialog font of 8 points; the desktop's larger default
@@ -167,7 +175,7 @@ void frmTip::buildWindow() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     forms::placeTwips(Picture1, 120, 120, 3735, 2715);
 
-    Label1 = paperLabel(QStringLiteral("Did you know..."), Picture1);
+    Label1 = paperLabel(tr("Did you know..."), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
     placeInside(picture, Label1, 540, 180, 2655, 255);
 
@@ -176,7 +184,7 @@ void frmTip::buildWindow() {
     lblTipText->setWordWrap(true);
     placeInside(picture, lblTipText, 180, 840, 3255, 1635);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     forms::placeTwips(cmdOK, 4080, 120, 1215, 375);
     // Enter on a focused button presses that button; Enter elsewhere and Esc press OK
@@ -184,12 +192,12 @@ void frmTip::buildWindow() {
     cmdOK->setAutoDefault(true);
     cmdOK->setDefault(true);
 
-    cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
+    cmdNextTip = new QPushButton(tr("&Next Tip"), this);
     cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
     forms::placeTwips(cmdNextTip, 4080, 600, 1215, 375);
     cmdNextTip->setAutoDefault(true);
 
-    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
+    chkLoadTipsAtStartup = new QCheckBox(tr("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     forms::placeTwips(chkLoadTipsAtStartup, 120, 2940, 2055, 315);
 

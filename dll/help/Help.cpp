@@ -4,6 +4,8 @@
 #include "forms/FormInstance.h"
 #include "frmHelp.h"
 
+#include <QCoreApplication>
+
 namespace twk::help {
 
 HRESULT showIndex() {
@@ -11,9 +13,10 @@ HRESULT showIndex() {
     // returns at once; in a host without one the scope runs them until the user closes them.
     gui::ApplicationScope application;
     if (!application.windowsAllowed()) {
-        gui::reportOnStderr(QStringLiteral("Tarnwick Help"),
-                            QStringLiteral("The help windows cannot be shown."),
-                            application.reason());
+        gui::reportOnStderr(
+            QCoreApplication::translate("Help", "Tarnwick Help"),
+            QCoreApplication::translate("Help", "The help windows cannot be shown."),
+            application.reason());
         return NoWindowSystem;
     }
     forms::FormInstance<frmHelp>::show();

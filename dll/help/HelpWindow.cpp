@@ -2,6 +2,7 @@
 
 #include "Server.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -14,7 +15,7 @@ HelpWindow::HelpWindow(const char* name, const forms::WindowStyle& style) : QWid
     // waits for it too, even for a page kept off the task bar (a tool window to Qt, which
     // would not count otherwise).
     setAttribute(Qt::WA_QuitOnClose, true);
-    setWindowTitle(HelpCaption);
+    setWindowTitle(QCoreApplication::translate("HelpWindow", "Tarnwick Help"));
     // The library stays loaded while a window of its own is open: its code paints it.
     server::windowOpened();
 }

@@ -4,6 +4,7 @@
 #include "forms/Twips.h"
 #include "frmHelp.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -18,7 +19,9 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
 
     for (const Control& c : controls) {
         QWidget* control = nullptr;
-        const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
+        // The page's texts are marked for translation under the page's name.
+        const QString caption =
+            c.caption ? QCoreApplication::translate(layout.name, c.caption) : QString();
         switch (c.kind) {
         case Control::Bullet:
             // Marks an answer line; it takes the focus and can be pressed, and does nothing.

@@ -17,9 +17,9 @@ namespace twk::help {
 frmHelp::frmHelp() : HelpWindow("frmHelp", {forms::Border::FixedDialog}) {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
+    mnuFile = menuBar->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("&Ext"));
+    mnuExit = mnuFile->addAction(tr("&Ext"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     // Closes the index alone; the pages it opened stay.
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
@@ -28,7 +28,7 @@ frmHelp::frmHelp() : HelpWindow("frmHelp", {forms::Border::FixedDialog}) {
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(forms::twipsToPixelsX(4695, this), forms::twipsToPixelsY(2160, this));
 
-    Label1 = new QLabel(QStringLiteral("Welcome to the help of the Tarnwick...."), client);
+    Label1 = new QLabel(tr("Welcome to the help of the Tarnwick...."), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(forms::arialFont(8.25, true));
@@ -39,10 +39,8 @@ frmHelp::frmHelp() : HelpWindow("frmHelp", {forms::Border::FixedDialog}) {
     lstIndex = new ChoiceList(client);
     lstIndex->setObjectName(QStringLiteral("lstIndex"));
     forms::placeTwips(lstIndex, 120, 360, 4455, 1620);
-    lstIndex->addItems({QStringLiteral("How to..."),
-                        QStringLiteral("    Change the Kind of the Link"),
-                        QStringLiteral("    Create the Link"),
-                        QStringLiteral("    Open a New Link and Save a Link")});
+    lstIndex->addItems({tr("How to..."), tr("    Change the Kind of the Link"),
+                        tr("    Create the Link"), tr("    Open a New Link and Save a Link")});
     connect(lstIndex, &ChoiceList::chosen, this, &frmHelp::choose);
 
     auto* layout = new QVBoxLayout(this);

@@ -14,9 +14,8 @@ frmHelpHowTo::frmHelpHowTo() : HelpWindow("frmHelpHowTo", {forms::Border::Sizabl
     lstIndex->setObjectName(QStringLiteral("lstIndex"));
     forms::placeTwips(lstIndex, 120, 120, 4455, 1425);
     // Filled once, when the window is made: showing it again while it is open adds nothing.
-    lstIndex->addItems({QStringLiteral("    Change the Kind of the Link"),
-                        QStringLiteral("    Create the Link"),
-                        QStringLiteral("    Open a New Link and Save a Link")});
+    lstIndex->addItems({tr("    Change the Kind of the Link"), tr("    Create the Link"),
+                        tr("    Open a New Link and Save a Link")});
     connect(lstIndex, &ChoiceList::chosen, this, &frmHelpHowTo::choose);
 }
 

@@ -3,6 +3,7 @@
 #include "registry/Registry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,23 +60,29 @@ QString describe(HRESULT hr) {
         return QString::fromLocal8Bit(std::strerror(err));
     switch (hr) {
     case REGDB_E_CLASSNOTREG:
-        return QStringLiteral("The component is not installed (its class is not registered)");
+        return QCoreApplication::translate(
+            "ComRuntime", "The component is not installed (its class is not registered)");
     case CO_E_DLLNOTFOUND:
-        return QStringLiteral("The component library could not be loaded");
+        return QCoreApplication::translate("ComRuntime",
+                                           "The component library could not be loaded");
     case CO_E_ERRORINDLL:
-        return QStringLiteral("The component library is not a valid component server");
+        return QCoreApplication::translate("ComRuntime",
+                                           "The component library is not a valid component server");
     case CLASS_E_CLASSNOTAVAILABLE:
-        return QStringLiteral("The component library does not serve this class");
+        return QCoreApplication::translate("ComRuntime",
+                                           "The component library does not serve this class");
     case E_NOINTERFACE:
-        return QStringLiteral("The component does not support the requested interface");
+        return QCoreApplication::translate(
+            "ComRuntime", "The component does not support the requested interface");
     case E_OUTOFMEMORY:
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("ComRuntime", "Out of memory");
     case E_INVALIDARG:
-        return QStringLiteral("Invalid argument");
+        return QCoreApplication::translate("ComRuntime", "Invalid argument");
     case E_NOTIMPL:
-        return QStringLiteral("Not implemented");
+        return QCoreApplication::translate("ComRuntime", "Not implemented");
     default:
-        return QStringLiteral("Error 0x%1").arg(static_cast<std::uint32_t>(hr), 8, 16, QChar(u'0'));
+        return QCoreApplication::translate("ComRuntime", "Error 0x%1")
+            .arg(static_cast<std::uint32_t>(hr), 8, 16, QChar(u'0'));
     }
 }
 

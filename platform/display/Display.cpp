@@ -1,5 +1,6 @@
 #include "Display.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
@@ -70,14 +71,14 @@ QByteArray pluginName(const QByteArray& entry) {
 Probe probeX(const QByteArray& displayOption) {
     const QByteArray name = displayOption.isEmpty() ? qgetenv("DISPLAY") : displayOption;
     if (name.isEmpty())
-        return failed(QStringLiteral("DISPLAY is not set"));
+        return failed(QCoreApplication::translate("Display", "DISPLAY is not set"));
     xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
     if (xcb_connection_has_error(connection) == 0)
         return answered(std::shared_ptr<void>(
             connection, [](void* c) { xcb_disconnect(static_cast<xcb_connection_t*>(c)); }));
     xcb_disconnect(connection);
-    return failed(
-        QStringLiteral("the X display \"%1\" cannot be reached").arg(QString::fromLocal8Bit(name)));
+    return failed(QCoreApplication::translate("Display", "the X display \"%1\" cannot be reached")
+                      .arg(QString::fromLocal8Bit(name)));
 }
 
 // A Wayland client's connection is its socket; the compositor takes it or nobody is there.
@@ -92,7 +93,8 @@ Probe probeWayland() {
     if (!name.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return failed(QStringLiteral("XDG_RUNTIME_DIR is not set, where the Wayland display "
+            return failed(QCoreApplication::translate(
+                              "Display", "XDG_RUNTIME_DIR is not set, where the Wayland display "
                                          "\"%1\" would be")
                               .arg(QString::fromLocal8Bit(name)));
         path = runtime + '/' + name;
@@ -101,7 +103,9 @@ Probe probeWayland() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
-        return failed(QStringLiteral("the Wayland socket path \"%1\" is too long").arg(shown));
+        return failed(
+            QCoreApplication::translate("Display", "the Wayland socket path \"%1\" is too long")
+                .arg(shown));
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -113,7 +117,8 @@ Probe probeWayland() {
     ::close(fd);
     if (rc == 0)
         return answered();
-    return failed(QStringLiteral("no Wayland compositor answers at \"%1\"").arg(shown));
+    return failed(QCoreApplication::translate("Display", "no Wayland compositor answers at \"%1\"")
+                      .arg(shown));
 }
 
 Probe probe(const QByteArray& entry, const QByteArray& displayOption) {
@@ -167,13 +172,15 @@ Choice choose(const QStringList& toolkitArguments) {
     }
     choice.platforms = up.join(';');
     if (!choice.found())
-        choice.why = reasons.isEmpty() ? QStringLiteral("no platform is named")
-                                       : reasons.join(QStringLiteral("; "));
+        choice.why = reasons.isEmpty()
+                         ? QCoreApplication::translate("Display", "no platform is named")
+                         : reasons.join(QStringLiteral("; "));
     return choice;
 }
 
 QString noDisplayMessage(const Choice& choice) {
-    return QStringLiteral("no display could be opened (%1)").arg(choice.why);
+    return QCoreApplication::translate("Display", "no display could be opened (%1)")
+        .arg(choice.why);
 }
 
 bool showsNothing(QStringView platformName) {

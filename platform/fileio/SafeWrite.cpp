@@ -1,5 +1,6 @@
 #include "SafeWrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -1029,8 +1030,10 @@ QString leftoverCopiesNotice(const QString& path) {
     const QStringList copies = leftoverCopiesOf(path);
     if (copies.isEmpty())
         return {};
-    return QStringLiteral("An earlier save of \"%1\" did not finish: the file as it was before "
-                          "that save is kept in \"%2\".")
+    return QCoreApplication::translate(
+               "LeftoverCopies",
+               "An earlier save of \"%1\" did not finish: the file as it was before "
+               "that save is kept in \"%2\".")
         .arg(path, copies.join(QStringLiteral("\", \"")));
 }
 

@@ -1,6 +1,7 @@
 #include "Modal.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -150,7 +151,9 @@ NameFilters toNameFilters(const QString& classicFilter) {
         return result;
     const QStringList parts = classicFilter.split(u'|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts.at(i).trimmed();
+        // The description in the user's language; the patterns are the file system's and stay.
+        const QString description =
+            QCoreApplication::translate("FileFilter", parts.at(i).trimmed().toUtf8().constData());
         result.filters << QStringLiteral("%1 (%2)").arg(description, qtPatterns(parts.at(i + 1)));
         result.descriptions << description;
     }

@@ -154,6 +154,35 @@ private slots:
                  box + QStringLiteral("StartSysInfo ok\napplication gone\n") + box +
                      QStringLiteral("by name ok\napplication gone\nown application xcb 0\n"));
     }
+
+    // The library's own application object speaks the user's language, from the translations
+    // beside the library: the host installed none. Each object the library makes again gets
+    // them again.
+    void ownApplicationSpeaksTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << "Die Systeminformationen sind zurzeit nicht verf\u00fcgbar";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "Les informations syst\u00e8me ne sont pas disponibles pour le "
+                                   "moment";
+    }
+
+    void ownApplicationSpeaksTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfbRun.isEmpty())
+            QSKIP("xvfb-run is not installed");
+        const Run r = host({QStringLiteral("--answer-boxes")}, {{QStringLiteral("LANG"), language}},
+                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("LANGUAGE"),
+                            QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES")},
+                           xvfbRun);
+        QCOMPARE(r.exitCode, 0);
+        const QString box = QStringLiteral("box: Tarnwick DLL: %1\n").arg(message);
+        QCOMPARE(r.out, box + QStringLiteral("StartSysInfo ok\napplication gone\n") + box +
+                            QStringLiteral("by name ok\napplication gone\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(AnyHostTest)

@@ -20,6 +20,7 @@ SKIP = 77
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
+    from languages import LANGUAGES, environment  # noqa: E402
     from xdesk import App, Desktop, Unavailable  # noqa: E402
 except ImportError as missing:
     print(f"SKIP: {missing} (python3-xlib is needed to press close boxes)")
@@ -172,6 +173,55 @@ def fresh_start_splash_tip_wizard(ctx):
     _, target = save_new_file(ctx, app, "files.url")
     expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org\r\n",
            f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def in_german_from_splash_to_saved_file(ctx):
+    """Under LANG=de_DE.UTF-8 every window speaks German, Qt's save dialog too, and the menus'
+    German keys work; the file written is byte for byte the English run's."""
+    german = LANGUAGES["de"]
+    app = ctx.start(past_splash=False, env=environment("de"))
+    deadline = time.monotonic() + 5
+    while not ctx.desk.splashes() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect(ctx.desk.splashes(), "no splash at start")
+    ctx.shot("splash")
+    ctx.desk.wait_splash_over()
+    tip = ctx.desk.wait_window(german["tip"])
+    ctx.shot("tip", tip)
+    ctx.desk.focus(tip)
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(german["tip"])
+    opening = ctx.desk.wait_window(german["opening"])
+    ctx.shot("wizard", opening)
+    ctx.desk.focus(opening)
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(german["opening"])
+    wizard = ctx.desk.wait_window(german["wizard"])
+    ctx.shot("new-link", wizard)
+    click_twips(ctx.desk, wizard, 3240 + 127, 960 + 127)  # the FTP row
+    ctx.desk.wait_gone(german["wizard"])
+    main = ctx.desk.wait_window(MAIN)
+    ctx.desk.focus(main)
+    ctx.desk.key("End")
+    ctx.desk.type("files.example.org")
+    ctx.desk.key("ctrl+s")
+    # Qt's own dialog, in German from Qt's translations.
+    dialog = ctx.desk.wait_window(r"Speichern unter|Datei speichern")
+    ctx.shot("save-dialog", dialog)
+    ctx.desk.focus(dialog)
+    ctx.desk.key("ctrl+a")
+    target = app.path("dateien.url")
+    ctx.desk.type(target)
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(r"Speichern unter|Datei speichern")
+    main = ctx.desk.wait_window(r"Tarnwick - dateien\.url")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org\r\n",
+           f"unexpected bytes: {read(target)!r}")
+    # Datei, Beenden: the German menu keys; the link is saved, so nothing is asked.
+    ctx.desk.focus(main)
+    ctx.desk.key(german["file_menu"], "b")
+    expect(app.wait_exit() == 0, "Datei, Beenden did not end the program")
 
 
 @journey
@@ -623,9 +673,9 @@ class Context:
         self.apps = []
         self.name = ""
 
-    def start(self, args=(), settings=None, past_splash=True, home=None, hives=None):
+    def start(self, args=(), settings=None, past_splash=True, home=None, hives=None, env=None):
         app = App(self.desk, os.path.join(self.bin_dir, "tarnwick"), args, settings,
-                  home=home, hives=hives)
+                  home=home, hives=hives, env=env)
         self.apps.append(app)
         # The splash is titled like the main window: wait until its timer has opened the rest.
         if past_splash:

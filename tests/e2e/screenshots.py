@@ -3,10 +3,12 @@
 PNG per window, the way a person reaches each of them.
 
     screenshots.py --bin build/bin --out DIR [--wm openbox] [--scale PERCENT] [--dark]
+                   [--lang de|fr]
 
 --scale takes the pictures at a desktop's display scaling (125, 150, 200): the X resources'
 Xft.dpi, as a desktop sets it before the programs start. --dark takes them under a dark colour
-scheme as a KDE desktop hands it to Qt programs: its kdeglobals colours.
+scheme as a KDE desktop hands it to Qt programs: its kdeglobals colours. With --lang the
+program runs in that language (its locale set as a user's would be).
 """
 
 import argparse
@@ -17,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesk import App, Desktop  # noqa: E402
+from languages import LANGUAGES, environment  # noqa: E402
 
 TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
 SCALE = 1.0  # the desktop's display scaling: screen pixels per layout pixel
@@ -106,16 +109,20 @@ def home_with_tips(tips):
     return home
 
 
-def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
+def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, lang="en"):
     """Starts the program on `desk` at the display scaling `scale` (percent), in a dark colour
-    scheme or not, with the user's own `tips` if given, opens every window and saves one PNG of
-    each into `out`; returns {name: (PNG file, (width, height))}. Without `qt_dialogs` the
-    windows that Qt draws (the open Link menu, the Export As file dialog) are left out."""
+    scheme or not, in the language `lang`, with the user's own `tips` if given, opens every
+    window and saves one PNG of each into `out`; returns {name: (PNG file, (width, height))}.
+    Without `qt_dialogs` the windows that Qt draws (the open Link menu, the Export As file
+    dialog) are left out."""
+    words = LANGUAGES[lang]
     global SCALE
     SCALE = scale / 100
     desk.set_xft_dpi(round(96 * SCALE))
     home = home_with_tips(tips)
-    env = dict(DARK_SESSION) if dark else {}
+    env = environment(lang)
+    if dark:
+        env.update(DARK_SESSION)
     if home:
         env["XDG_DATA_HOME"] = os.path.join(home, ".local", "share")
     app = App(desk, binary, config_files={"kdeglobals": DARK_KDEGLOBALS} if dark else None,
@@ -126,18 +133,18 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
         time.sleep(1.0)
         s.shot_pid("frmStart", app.proc.pid)
 
-        tip = s.new_window(r"Tip of the Day")
+        tip = s.new_window(words["tip"])
         s.seen.update(desk.windows(r"Tarnwick"))  # the main window behind it
         s.shot("frmTip", tip)
         desk.focus(tip)
         desk.key("Return")
 
-        opening = s.new_window(r"Starting Tarnwick\.\.\.")
+        opening = s.new_window(words["opening"])
         s.shot("frmOpening", opening)
         desk.focus(opening)
         desk.key("Return")
 
-        wizard = s.new_window(r"Create New Link Wizard")
+        wizard = s.new_window(words["wizard"])
         desk.move_to(wizard, px(3720 + 300), px(960 + 120))  # hover over the FTP label
         s.shot("frmNew", wizard)
         click_row(desk, wizard, 3240, 1440)  # RealPlayer
@@ -145,12 +152,12 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
         s.shot("frmRA", choice)
         click_row(desk, choice, 3000, 1200)  # with a play list
 
-        editor = s.new_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+        editor = s.new_window(words["editor"])
         s.shot("frmRAList", editor)
         desk.close_box(editor)
         desk.close_box(choice)
 
-        desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+        desk.wait_gone(words["editor"])
         main_window = desk.wait_window(r"Tarnwick")
         desk.focus(main_window)
         s.shot("MainForm", main_window)
@@ -172,23 +179,23 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
             # File, Export As...: its own save dialog, with the desktop link and web location
             # filters.
             desk.focus(main_window)
-            desk.key("alt+f", "x")
-            export = s.new_window(r"Export As")
+            desk.key(words["file_menu"], "x")
+            export = s.new_window(words["export"])
             s.shot("MainForm-export-dialog", export)
             desk.focus(export)
             desk.key("Escape")
-            desk.wait_gone(r"Export As")
+            desk.wait_gone(words["export"])
 
         desk.focus(main_window)
-        desk.key("alt+h", "a")
-        about = s.new_window(r"About Tarnwick \.\.\.")
+        desk.key(words["help_menu"], words["about_item"])
+        about = s.new_window(words["about"])
         s.shot("AboutForm", about)
         desk.focus(about)
         desk.key("Escape")
 
         desk.focus(main_window)
-        desk.key("alt+h", "i")
-        index = s.new_window(r"Tarnwick Help")
+        desk.key(words["help_menu"], "i")
+        index = s.new_window(words["help"])
         s.shot("frmHelp", index)
         names = ["frmHelpHowTo", "frmHelpKind", "frmHelpCreate", "frmHelpNew"]
         desk.focus(index)
@@ -196,7 +203,7 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True):
         for position, name in enumerate(names):
             desk.focus(index)
             desk.key("Down" if position else "Home")
-            page = s.new_window(r"Tarnwick Help")
+            page = s.new_window(words["help"])
             s.shot(name, page)
     finally:
         app.stop()
@@ -212,6 +219,7 @@ def main():
     parser.add_argument("--wm", default=None)
     parser.add_argument("--scale", type=int, default=100, help="display scaling in percent")
     parser.add_argument("--dark", action="store_true", help="a dark colour scheme")
+    parser.add_argument("--lang", default="en", choices=sorted(LANGUAGES))
     options = parser.parse_args()
     # The screen grows with the scaling, as a screen for 200 % has twice the pixels: the
     # windows placed at a fixed point stay on it.
@@ -219,7 +227,7 @@ def main():
                    height=round(768 * options.scale / 100))
     try:
         shoot(desk, os.path.join(os.path.abspath(options.bin), "tarnwick"), options.out,
-              options.scale, options.dark)
+              options.scale, options.dark, lang=options.lang)
     finally:
         desk.close()
     return 0

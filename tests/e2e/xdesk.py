@@ -292,7 +292,8 @@ class App:
         """`home` runs the program again on an earlier run's folders (settings kept); `hives`
         maps a registry hive's name to the text of its .reg file, written before the start;
         `config_files` maps a file name of the user's configuration folder to its text (a
-        desktop's own settings, e.g. kdeglobals); `env` adds to the session's environment."""
+        desktop's own settings, e.g. kdeglobals); `env` changes the program's environment (a
+        value of None removes the variable)."""
         self.desktop = desktop
         self.home = home or tempfile.mkdtemp(prefix="twk-e2e-")
         self.config = os.path.join(self.home, "config")
@@ -309,10 +310,20 @@ class App:
         for name, text in (config_files or {}).items():
             with open(os.path.join(self.config, name), "w") as f:
                 f.write(text)
-        env = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
-                   TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
-                   QT_QPA_PLATFORM="xcb", **(env or {}))
-        self.proc = subprocess.Popen([program, *args], env=env, cwd=self.files,
+        environment = dict(desktop.env, HOME=self.home, XDG_CONFIG_HOME=self.config,
+                           TWK_REGISTRY_DIR=self.registry, XDG_RUNTIME_DIR=self.runtime,
+                           QT_QPA_PLATFORM="xcb")
+        # English, the language the journeys expect, unless `env` asks for another: the
+        # program follows the locale it is started in.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            environment.pop(name, None)
+        environment["LANG"] = "C.UTF-8"
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        self.proc = subprocess.Popen([program, *args], env=environment, cwd=self.files,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
     def write_settings(self, values):

@@ -20,7 +20,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/lib/tarnwick/tarnwick /usr/lib/tarnwick/twk /usr/lib/tarnwick/regsvr \
             /usr/lib/tarnwick/libTWK_DLL.so /usr/lib/tarnwick/libtwkplatform.so \
-            /usr/lib/tarnwick/tod.dat \
+            /usr/lib/tarnwick/tod.dat /usr/lib/tarnwick/tod_de.dat /usr/lib/tarnwick/tod_fr.dat \
+            /usr/lib/tarnwick/translations/tarnwick_de.qm \
+            /usr/lib/tarnwick/translations/tarnwick_fr.qm \
             /usr/share/applications/org.example.Tarnwick.desktop \
             /usr/share/applications/org.example.Tarnwick.OpenLink.desktop \
             /usr/share/mime/packages/org.example.Tarnwick.xml \
@@ -118,6 +120,9 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev
 trap 'as_root apt-get remove -y -qq tarnwick >/dev/null 2>&1 || true; rm -rf "$extract"' EXIT
 version=$(cd / && tarnwick --version)
 grep -q "4.0.0" <<<"$version" || fail "tarnwick --version said: $version"
+# The installed translations are found from the link on PATH: a mistake is told in German.
+mistake=$(cd / && LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= tarnwick --open-link a b 2>&1 || true)
+grep -q "weitere Informationen" <<<"$mistake" || fail "LANG=de_DE.UTF-8 tarnwick said: $mistake"
 work=$(mktemp -d)
 (cd "$work" && twk Create_File "$work/home.url" "http://www.example.com/") ||
   fail "twk from PATH failed"

@@ -114,6 +114,8 @@ private slots:
     void noDisplayIsOneLine_data();
     void noDisplayIsOneLine();
     void missingPlatformPluginIsNoAbort();
+    void terminalSpeaksTheUsersLanguage_data();
+    void terminalSpeaksTheUsersLanguage();
 
     void fileOpensAfterTheSplash_data();
     void fileOpensAfterTheSplash();
@@ -379,6 +381,71 @@ void CommandLineTest::missingPlatformPluginIsNoAbort() {
     QVERIFY2(err.endsWith("\ntarnwick: no display could be opened (no Qt platform plugin could be "
                           "started)\n"),
              qPrintable(err));
+}
+
+// What the program says on the terminal is in the language of the locale it starts in, Qt's
+// own words of --help too; English where the user puts English first or no translation exists.
+void CommandLineTest::terminalSpeaksTheUsersLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language"); // LANGUAGE, the list that comes before LANG
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("onStderr");
+    QTest::addColumn<QStringList>("said"); // each appears in what the program wrote
+
+    QTest::newRow("German help") << "de_DE.UTF-8"
+                                 << "" << QStringList{"--help"} << 0 << false
+                                 << QStringList{
+                                        "Optionen:", "--open-link <Datei>",
+                                        "Tarnwick schreibt Internet-Verkn\u00fcpfungen von Hand"};
+    QTest::newRow("French mistake")
+        << "fr_FR.UTF-8"
+        << "" << QStringList{"--open-link", "a", "b"} << 1 << true
+        << QStringList{"tarnwick: --open-link ouvre un seul fichier, et aucun autre fichier ne "
+                       "l'accompagne.\nEssayez \u00ab tarnwick --help \u00bb pour plus "
+                       "d'informations.\n"};
+    QTest::newRow("German conversion")
+        << "de_DE.UTF-8"
+        << "" << QStringList{"--convert", "missing.url", "copy.url"} << 1 << true
+        << QStringList{": Diese Datei gibt es nicht.\n"};
+    QTest::newRow("German without a display")
+        << "de_DE.UTF-8"
+        << "" << QStringList{} << 1 << true
+        << QStringList{"tarnwick: es lie\u00df sich keine Anzeige \u00f6ffnen (DISPLAY ist nicht "
+                       "gesetzt)\n"};
+    QTest::newRow("English listed first")
+        << "de_DE.UTF-8"
+        << "en:de" << QStringList{"--open-link", "a", "b"} << 1 << true
+        << QStringList{"Try 'tarnwick --help' for more information."};
+    QTest::newRow("no translation for it")
+        << "it_IT.UTF-8"
+        << "" << QStringList{"--help"} << 0 << false
+        << QStringList{"Options:", "Tarnwick writes Internet link files by hand"};
+}
+
+void CommandLineTest::terminalSpeaksTheUsersLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(bool, onStderr);
+    QFETCH(QStringList, said);
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::withoutDisplay("unset", runtime.path()).applyTo(env);
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", lang);
+    if (language.isEmpty())
+        env.remove("LANGUAGE");
+    else
+        env.insert("LANGUAGE", language);
+    const Run run = runProgram(arguments, env, m_workingFolder);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString text = QString::fromUtf8(onStderr ? run.err : run.out);
+    for (const QString& part : said)
+        QVERIFY2(text.contains(part), qPrintable(text));
 }
 
 // ---------------------------------------------------------------------------------------------
