@@ -50,6 +50,7 @@ void AboutForm::buildControls() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(windowIcon().pixmap(32, 32));
+    Picture1->setAccessibleName(tr("Tarnwick logo"));
     forms::placeTwips(Picture1, 120, 120, 615, 615);
 
     Label1 = boldLabel("Label1", QStringLiteral("App Title"), this);

@@ -1,8 +1,10 @@
 #include "WizardRows.h"
 
+#include "forms/Accessibility.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,7 +13,11 @@ void WizardRows::add(QPushButton* button, forms::ColourLabel* label, const QStri
                      std::function<void()> action) {
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
+    // Enter presses the focused row button, as Space does.
+    button->setAutoDefault(true);
     label->setToolTip(toolTip);
+    // The label does what a click on it does for a screen reader's default action too.
+    forms::actAsLink(label, action);
     for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(label)}) {
         control->setMouseTracking(true);
         control->installEventFilter(this);
@@ -80,6 +86,7 @@ QLabel* makeLogo(QWidget* form, int left, int top, int width, int height) {
     forms::placeTwips(logo, left, top, width, height);
     logo->setPixmap(forms::programPicture(logo->size()));
     logo->setScaledContents(true);
+    logo->setAccessibleName(QCoreApplication::translate("WizardRows", "Tarnwick logo"));
     WizardRows::withoutMouseHandling(logo);
     return logo;
 }

@@ -68,10 +68,16 @@ frmRAList::frmRAList() {
                 [this, i](const QPoint& pos) { showRowMenu(i, pos); });
         text->installEventFilter(this);
         txtRA[row] = text;
+        // The row's label names its text box for a screen reader; six alike are told apart
+        // by their numbers.
+        label->setBuddy(text);
+        text->setAccessibleDescription(tr("Row %1").arg(i + 1));
 
         auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
         browse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(i));
         forms::placeTwips(browse, 6000, rowTop(i), 1335, 375);
+        browse->setAutoDefault(true);
+        browse->setAccessibleDescription(tr("Row %1").arg(i + 1));
         connect(browse, &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
         cmdBrowse[row] = browse;
     }
@@ -80,11 +86,14 @@ frmRAList::frmRAList() {
     cmdCreate->setObjectName(QStringLiteral("cmdCreate"));
     forms::placeTwips(cmdCreate, 4440, 3240, 1335, 375);
     connect(cmdCreate, &QPushButton::clicked, this, &frmRAList::cmdCreate_Click);
+    // Enter presses the focused button, as Space does; none is the default button.
+    cmdCreate->setAutoDefault(true);
 
     cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     forms::placeTwips(cmdClose, 6000, 3240, 1335, 375);
     connect(cmdClose, &QPushButton::clicked, this, &frmRAList::cmdClose_Click);
+    cmdClose->setAutoDefault(true);
 
     // Rows first, then Close, Create and the Browse buttons top to bottom.
     QList<QWidget*> order(txtRA.begin(), txtRA.end());

@@ -49,6 +49,8 @@ void frmStart::buildWindow() {
     setObjectName(QStringLiteral("frmStart"));
     // No title bar, no close box, not on the task bar: only the timer ends the splash.
     forms::styleWindow(this, {forms::Border::None, false, false});
+    // It has no caption to be named by.
+    setAccessibleName(appinfo::Title);
 
     // A window without a title bar gets no frame from the window manager: the splash draws its
     // fixed dialog border itself (paintEvent), around a client area of the layout's size.
@@ -68,6 +70,7 @@ void frmStart::buildWindow() {
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     forms::placeTwips(imgLogo, 360, 795, 2385, 2385);
     imgLogo->setScaledContents(true);
+    imgLogo->setAccessibleName(tr("Tarnwick logo"));
     imgLogo->setPixmap(forms::programPicture(imgLogo->size()));
 
     const Qt::Alignment left = Qt::AlignLeft;

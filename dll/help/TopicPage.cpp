@@ -1,11 +1,13 @@
 #include "TopicPage.h"
 
+#include "forms/Accessibility.h"
 #include "forms/FormInstance.h"
 #include "forms/Twips.h"
 #include "frmHelp.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace twk::help {
 
@@ -16,13 +18,24 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
     // The back label's colour follows the mouse over the page's own background.
     setMouseTracking(true);
 
+    QPushButton* unnamedBullet = nullptr;
+    // The back label is not in the focus order: from the keyboard, Escape or Alt+Left goes
+    // back, as in a browser, wherever the focus is on the page.
+    QList<QKeySequence> backKeys = QKeySequence::keyBindings(QKeySequence::Back);
+    backKeys << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& keys : backKeys)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TopicPage::back);
+
     for (const Control& c : controls) {
         QWidget* control = nullptr;
         const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
         switch (c.kind) {
         case Control::Bullet:
             // Marks an answer line; it takes the focus and can be pressed, and does nothing.
-            control = new QPushButton(this);
+            unnamedBullet = new QPushButton(this);
+            // Enter presses it as Space does (and, as a click, it does nothing).
+            unnamedBullet->setAutoDefault(true);
+            control = unnamedBullet;
             break;
         case Control::Label:
         case Control::Back: {
@@ -33,10 +46,16 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(true);
             control = label;
+            // A bullet has no caption: a screen reader names it by the answer line it marks.
+            if (unnamedBullet && c.kind == Control::Label) {
+                unnamedBullet->setAccessibleName(caption);
+                unnamedBullet = nullptr;
+            }
             if (c.kind == Control::Back) {
                 lblBack = static_cast<forms::ColourLabel*>(label);
                 lblBack->setMouseTracking(true);
                 lblBack->installEventFilter(this);
+                forms::actAsLink(lblBack, [this] { back(); });
             }
             break;
         }
