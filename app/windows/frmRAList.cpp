@@ -12,6 +12,7 @@
 #include "forms/WindowStyle.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,7 +77,6 @@ frmRAList::frmRAList() {
         auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
         browse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(i));
         forms::placeTwips(browse, 6000, rowTop(i), 1335, 375);
-        browse->setAutoDefault(true);
         browse->setAccessibleDescription(tr("Row %1").arg(i + 1));
         connect(browse, &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
         cmdBrowse[row] = browse;
@@ -86,14 +86,11 @@ frmRAList::frmRAList() {
     cmdCreate->setObjectName(QStringLiteral("cmdCreate"));
     forms::placeTwips(cmdCreate, 4440, 3240, 1335, 375);
     connect(cmdCreate, &QPushButton::clicked, this, &frmRAList::cmdCreate_Click);
-    // Enter presses the focused button, as Space does; none is the default button.
-    cmdCreate->setAutoDefault(true);
 
     cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     forms::placeTwips(cmdClose, 6000, 3240, 1335, 375);
     connect(cmdClose, &QPushButton::clicked, this, &frmRAList::cmdClose_Click);
-    cmdClose->setAutoDefault(true);
 
     // Rows first, then Close, Create and the Browse buttons top to bottom.
     QList<QWidget*> order(txtRA.begin(), txtRA.end());
@@ -107,6 +104,18 @@ frmRAList::frmRAList() {
 }
 
 frmRAList::~frmRAList() = default;
+
+void frmRAList::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as Space does. No button is the default (or even an
+    // auto-default one), so Enter in a row presses nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        button->click();
+        return;
+    }
+    SecondaryWindow::keyPressEvent(event);
+}
 
 bool frmRAList::firstRowEmptyOrUntouched() const {
     const QString first = txtRA[0]->text();
