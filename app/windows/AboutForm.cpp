@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "ComponentObject.h"
+#include "forms/Accessibility.h"
 #include "forms/Modal.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
@@ -68,6 +69,7 @@ void AboutForm::buildControls() {
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Sunken);
     forms::placeTwips(Frame1, 0, 1800, 5415, 30);
+    forms::setAccessibleRole(Frame1, QAccessible::Separator);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

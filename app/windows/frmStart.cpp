@@ -1,6 +1,7 @@
 #include "frmStart.h"
 
 #include "AppInfo.h"
+#include "forms/Accessibility.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
@@ -65,6 +66,7 @@ void frmStart::buildWindow() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     forms::placeTwips(Frame1, 120, 0, 7080, 4050);
+    forms::setAccessibleRole(Frame1, QAccessible::Grouping);
 
     imgLogo = new QLabel(Frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));

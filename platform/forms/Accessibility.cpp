@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-const char* const WindowRoleProperty = "twk_accessibleWindowRole";
+const char* const RoleProperty = "twk_accessibleRole";
 
 // Held by a label that acts as a link: the action its click runs.
 class LinkPress : public QObject {
@@ -62,8 +62,8 @@ QAccessibleInterface* formsFactory(const QString& /*className*/, QObject* object
             return new LinkLabelAccessible(label);
         return nullptr;
     }
-    const QVariant role = widget->property(WindowRoleProperty);
-    if (widget->isWindow() && role.isValid())
+    const QVariant role = widget->property(RoleProperty);
+    if (role.isValid())
         return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
     return nullptr;
 }
@@ -83,10 +83,10 @@ void forgetInterface(QObject* object) {
 
 } // namespace
 
-void describeWindow(QWidget* window, QAccessible::Role role) {
+void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
     installFactory();
-    window->setProperty(WindowRoleProperty, int(role));
-    forgetInterface(window);
+    widget->setProperty(RoleProperty, int(role));
+    forgetInterface(widget);
 }
 
 void actAsLink(QLabel* label, std::function<void()> press) {

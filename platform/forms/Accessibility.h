@@ -11,9 +11,11 @@ class QWidget;
 
 namespace forms {
 
-// Reports `window` (a top level) with `role`, QAccessible::Window (a frame) or
-// QAccessible::Dialog, and its caption as its name. styleWindow calls it for every window.
-void describeWindow(QWidget* window, QAccessible::Role role);
+// Reports `widget` with `role` where Qt's own would mislead: a window (a top level) as
+// QAccessible::Window (a frame) or QAccessible::Dialog, named by its caption (styleWindow does
+// this for every window); a frame drawn as a rule as a separator, one that groups controls as
+// a grouping.
+void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // Reports `label` as a link whose default action, "press", runs `press`, as a click on it does.
 void actAsLink(QLabel* label, std::function<void()> press);

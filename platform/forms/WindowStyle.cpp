@@ -36,8 +36,8 @@ void styleWindow(QWidget* window, const WindowStyle& style) {
         flags = (flags & ~Qt::WindowType_Mask) | Qt::SplashScreen | Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
     // A screen reader tells a dialog from a main window by its role, not by its frame.
-    describeWindow(window,
-                   style.border == Border::FixedDialog ? QAccessible::Dialog : QAccessible::Window);
+    setAccessibleRole(window, style.border == Border::FixedDialog ? QAccessible::Dialog
+                                                                  : QAccessible::Window);
     // A window without a title bar shows no icon: converting one for it costs start-up time.
     if (style.border != Border::None)
         window->setWindowIcon(programIcon());
