@@ -66,7 +66,7 @@ void frmStart::buildWindow() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     forms::placeTwips(Frame1, 120, 0, 7080, 4050);
-    forms::setAccessibleRole(Frame1, QAccessible::Grouping);
+    forms::setAccessibleRole(Frame1, QAccessible::Pane);
 
     imgLogo = new QLabel(Frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));

@@ -150,7 +150,7 @@ void frmTip::buildWindow() {
     Picture1 = picture;
     Picture1->setObjectName(QStringLiteral("Picture1"));
     forms::placeTwips(Picture1, 120, 120, 3735, 2715);
-    forms::setAccessibleRole(Picture1, QAccessible::Grouping);
+    forms::setAccessibleRole(Picture1, QAccessible::Pane);
 
     Label1 = whiteLabel(QStringLiteral("Did you know..."), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -14,7 +14,7 @@ namespace forms {
 // Reports `widget` with `role` where Qt's own would mislead: a window (a top level) as
 // QAccessible::Window (a frame) or QAccessible::Dialog, named by its caption (styleWindow does
 // this for every window); a frame drawn as a rule as a separator, one that groups controls as
-// a grouping.
+// a pane.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // Reports `label` as a link whose default action, "press", runs `press`, as a click on it does.

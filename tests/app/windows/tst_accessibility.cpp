@@ -58,7 +58,7 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("separator");
     case QAccessible::PopupMenu:
         return QStringLiteral("menu");
-    case QAccessible::Grouping:
+    case QAccessible::Pane:
         return QStringLiteral("panel");
     default:
         return QStringLiteral("role %1").arg(int(role));
