@@ -13,8 +13,6 @@ void WizardRows::add(QPushButton* button, forms::ColourLabel* label, const QStri
                      std::function<void()> action) {
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
-    // Enter presses the focused row button, as Space does.
-    button->setAutoDefault(true);
     label->setToolTip(toolTip);
     // The label does what a click on it does for a screen reader's default action too.
     forms::actAsLink(label, action);

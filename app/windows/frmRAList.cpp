@@ -12,7 +12,6 @@
 #include "forms/WindowStyle.h"
 
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,18 +103,6 @@ frmRAList::frmRAList() {
 }
 
 frmRAList::~frmRAList() = default;
-
-void frmRAList::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the focused button, as Space does. No button is the default (or even an
-    // auto-default one), so Enter in a row presses nothing.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (enter && button && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        button->click();
-        return;
-    }
-    SecondaryWindow::keyPressEvent(event);
-}
 
 bool frmRAList::firstRowEmptyOrUntouched() const {
     const QString first = txtRA[0]->text();

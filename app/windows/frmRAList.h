@@ -52,7 +52,6 @@ public:
 protected:
     // A link dropped onto a row sets that row, as one step the row can undo.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void cmdBrowse_Click(int index);

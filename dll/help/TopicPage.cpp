@@ -2,6 +2,7 @@
 
 #include "forms/Accessibility.h"
 #include "forms/FormInstance.h"
+#include "forms/Keyboard.h"
 #include "forms/Twips.h"
 #include "frmHelp.h"
 
@@ -33,8 +34,6 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
         case Control::Bullet:
             // Marks an answer line; it takes the focus and can be pressed, and does nothing.
             unnamedBullet = new QPushButton(this);
-            // Enter presses it as Space does (and, as a click, it does nothing).
-            unnamedBullet->setAutoDefault(true);
             control = unnamedBullet;
             break;
         case Control::Label:
@@ -105,6 +104,12 @@ bool TopicPage::eventFilter(QObject* watched, QEvent* event) {
     default:
         return HelpWindow::eventFilter(watched, event);
     }
+}
+
+void TopicPage::keyPressEvent(QKeyEvent* event) {
+    // Enter presses a bullet as Space does (and, as a click, that does nothing).
+    if (!forms::enterPressesFocusedButton(this, event))
+        HelpWindow::keyPressEvent(event);
 }
 
 void TopicPage::back() {
