@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "ComponentObject.h"
+#include "forms/Accessibility.h"
 #include "forms/Modal.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
@@ -50,6 +51,7 @@ void AboutForm::buildControls() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(windowIcon().pixmap(32, 32));
+    Picture1->setAccessibleName(tr("Tarnwick logo"));
     forms::placeTwips(Picture1, 120, 120, 615, 615);
 
     Label1 = boldLabel("Label1", QStringLiteral("App Title"), this);
@@ -67,6 +69,7 @@ void AboutForm::buildControls() {
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Sunken);
     forms::placeTwips(Frame1, 0, 1800, 5415, 30);
+    forms::setAccessibleRole(Frame1, QAccessible::Separator);
 
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -130,6 +130,8 @@ void MainForm::buildControls(QWidget* client) {
     URLtxt->setMaxLength(std::numeric_limits<int>::max());
     forms::placeTwips(URLtxt, 600, 120, 5175, 285);
     URLtxt->installEventFilter(this);
+    // "URL :" names the text box for a screen reader.
+    lblURL->setBuddy(URLtxt);
     setAcceptDrops(true);
 }
 

@@ -1,6 +1,7 @@
 #include "SecondaryWindow.h"
 
 #include "MainForm.h"
+#include "forms/Keyboard.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
@@ -24,6 +25,11 @@ void SecondaryWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted() && !m_unloaded)
         unloaded();
+}
+
+void SecondaryWindow::keyPressEvent(QKeyEvent* event) {
+    if (!forms::enterPressesFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void SecondaryWindow::showEvent(QShowEvent* event) {

@@ -20,6 +20,8 @@ protected:
     void centreWhenFirstShown() { m_centre = true; }
 
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses the focused command button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,8 +1,10 @@
 #include "WizardRows.h"
 
+#include "forms/Accessibility.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,6 +14,8 @@ void WizardRows::add(QPushButton* button, forms::ColourLabel* label, const QStri
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     label->setToolTip(toolTip);
+    // The label does what a click on it does for a screen reader's default action too.
+    forms::actAsLink(label, action);
     for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(label)}) {
         control->setMouseTracking(true);
         control->installEventFilter(this);
@@ -80,6 +84,7 @@ QLabel* makeLogo(QWidget* form, int left, int top, int width, int height) {
     forms::placeTwips(logo, left, top, width, height);
     logo->setPixmap(forms::programPicture(logo->size()));
     logo->setScaledContents(true);
+    logo->setAccessibleName(QCoreApplication::translate("WizardRows", "Tarnwick logo"));
     WizardRows::withoutMouseHandling(logo);
     return logo;
 }

@@ -78,10 +78,15 @@ frmRAList::frmRAList() {
                 [this, i](const QPoint& pos) { showRowMenu(i, pos); });
         text->installEventFilter(this);
         txtRA[row] = text;
+        // The row's label names its text box for a screen reader; six alike are told apart
+        // by their numbers.
+        label->setBuddy(text);
+        text->setAccessibleDescription(tr("Row %1").arg(i + 1));
 
         auto* browse = new QPushButton(tr("Browse..."), this);
         browse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(i));
         forms::placeTwips(browse, 6000, rowTop(i), 1335, 375);
+        browse->setAccessibleDescription(tr("Row %1").arg(i + 1));
         connect(browse, &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
         cmdBrowse[row] = browse;
     }

@@ -1,6 +1,7 @@
 #include "frmStart.h"
 
 #include "AppInfo.h"
+#include "forms/Accessibility.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
@@ -49,6 +50,8 @@ void frmStart::buildWindow() {
     setObjectName(QStringLiteral("frmStart"));
     // No title bar, no close box, not on the task bar: only the timer ends the splash.
     forms::styleWindow(this, {forms::Border::None, false, false});
+    // It has no caption to be named by.
+    setAccessibleName(appinfo::Title);
 
     // A window without a title bar gets no frame from the window manager: the splash draws its
     // fixed dialog border itself (paintEvent), around a client area of the layout's size.
@@ -63,11 +66,13 @@ void frmStart::buildWindow() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     forms::placeTwips(Frame1, 120, 0, 7080, 4050);
+    forms::setAccessibleRole(Frame1, QAccessible::Pane);
 
     imgLogo = new QLabel(Frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     forms::placeTwips(imgLogo, 360, 795, 2385, 2385);
     imgLogo->setScaledContents(true);
+    imgLogo->setAccessibleName(tr("Tarnwick logo"));
     imgLogo->setPixmap(forms::programPicture(imgLogo->size()));
 
     const Qt::Alignment left = Qt::AlignLeft;

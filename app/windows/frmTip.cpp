@@ -2,6 +2,7 @@
 
 #include "Preferences.h"
 #include "component/ComRuntime.h"
+#include "forms/Accessibility.h"
 #include "forms/Translations.h"
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
@@ -174,6 +175,7 @@ void frmTip::buildWindow() {
     Picture1 = picture;
     Picture1->setObjectName(QStringLiteral("Picture1"));
     forms::placeTwips(Picture1, 120, 120, 3735, 2715);
+    forms::setAccessibleRole(Picture1, QAccessible::Pane);
 
     Label1 = paperLabel(tr("Did you know..."), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,12 +1,15 @@
 #include "TopicPage.h"
 
+#include "forms/Accessibility.h"
 #include "forms/FormInstance.h"
+#include "forms/Keyboard.h"
 #include "forms/Twips.h"
 #include "frmHelp.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace twk::help {
 
@@ -17,6 +20,14 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
     // The back label's colour follows the mouse over the page's own background.
     setMouseTracking(true);
 
+    QPushButton* unnamedBullet = nullptr;
+    // The back label is not in the focus order: from the keyboard, Escape or Alt+Left goes
+    // back, as in a browser, wherever the focus is on the page.
+    QList<QKeySequence> backKeys = QKeySequence::keyBindings(QKeySequence::Back);
+    backKeys << QKeySequence(Qt::Key_Escape);
+    for (const QKeySequence& keys : backKeys)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TopicPage::back);
+
     for (const Control& c : controls) {
         QWidget* control = nullptr;
         // The page's texts are marked for translation under the page's name.
@@ -25,7 +36,8 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
         switch (c.kind) {
         case Control::Bullet:
             // Marks an answer line; it takes the focus and can be pressed, and does nothing.
-            control = new QPushButton(this);
+            unnamedBullet = new QPushButton(this);
+            control = unnamedBullet;
             break;
         case Control::Label:
         case Control::Back: {
@@ -36,10 +48,16 @@ TopicPage::TopicPage(const Layout& layout, std::initializer_list<Control> contro
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(true);
             control = label;
+            // A bullet has no caption: a screen reader names it by the answer line it marks.
+            if (unnamedBullet && c.kind == Control::Label) {
+                unnamedBullet->setAccessibleName(caption);
+                unnamedBullet = nullptr;
+            }
             if (c.kind == Control::Back) {
                 lblBack = static_cast<forms::ColourLabel*>(label);
                 lblBack->setMouseTracking(true);
                 lblBack->installEventFilter(this);
+                forms::actAsLink(lblBack, [this] { back(); });
             }
             break;
         }
@@ -89,6 +107,12 @@ bool TopicPage::eventFilter(QObject* watched, QEvent* event) {
     default:
         return HelpWindow::eventFilter(watched, event);
     }
+}
+
+void TopicPage::keyPressEvent(QKeyEvent* event) {
+    // Enter presses a bullet as Space does (and, as a click, that does nothing).
+    if (!forms::enterPressesFocusedButton(this, event))
+        HelpWindow::keyPressEvent(event);
 }
 
 void TopicPage::back() {

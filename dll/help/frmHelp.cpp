@@ -38,6 +38,7 @@ frmHelp::frmHelp() : HelpWindow("frmHelp", {forms::Border::FixedDialog}) {
 
     lstIndex = new ChoiceList(client);
     lstIndex->setObjectName(QStringLiteral("lstIndex"));
+    lstIndex->setAccessibleName(tr("Help topics"));
     forms::placeTwips(lstIndex, 120, 360, 4455, 1620);
     lstIndex->addItems({tr("How to..."), tr("    Change the Kind of the Link"),
                         tr("    Create the Link"), tr("    Open a New Link and Save a Link")});

@@ -12,6 +12,7 @@ frmHelpHowTo::frmHelpHowTo() : HelpWindow("frmHelpHowTo", {forms::Border::Sizabl
     forms::setClientSizeTwips(this, 4710, 1710);
     lstIndex = new ChoiceList(this);
     lstIndex->setObjectName(QStringLiteral("lstIndex"));
+    lstIndex->setAccessibleName(tr("How to..."));
     forms::placeTwips(lstIndex, 120, 120, 4455, 1425);
     // Filled once, when the window is made: showing it again while it is open adds nothing.
     lstIndex->addItems({tr("    Change the Kind of the Link"), tr("    Create the Link"),

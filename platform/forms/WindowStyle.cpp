@@ -1,5 +1,6 @@
 #include "WindowStyle.h"
 
+#include "Accessibility.h"
 #include "ProgramIcon.h"
 #include "Twips.h"
 
@@ -36,6 +37,9 @@ void styleWindow(QWidget* window, const WindowStyle& style) {
     if (!style.showInTaskbar && style.border == Border::None)
         flags = (flags & ~Qt::WindowType_Mask) | Qt::SplashScreen | Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
+    // A screen reader tells a dialog from a main window by its role, not by its frame.
+    setAccessibleRole(window, style.border == Border::FixedDialog ? QAccessible::Dialog
+                                                                  : QAccessible::Window);
     // A window without a title bar shows no icon: converting one for it costs start-up time.
     if (style.border != Border::None)
         window->setWindowIcon(programIcon());

@@ -6,12 +6,14 @@
 #include "forms/Twips.h"
 #include "forms/WindowStyle.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -535,6 +537,72 @@ private slots:
         page = openWindow(QTest::currentDataTag());
         QVERIFY(page);
         QVERIFY(isButtonText(backLabel(page)));
+    }
+
+    // From the keyboard the back label, which takes no focus, is Escape or Alt+Left, as in a
+    // browser; a screen reader's default action on it is a click. Keys the page has no use
+    // for leave it open.
+    void backFromTheKeyboard_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Kind, Escape") << 1 << "Escape" << true;
+        QTest::newRow("Create, Escape") << 2 << "Escape" << true;
+        QTest::newRow("New, Escape") << 3 << "Escape" << true;
+        QTest::newRow("Kind, Escape on a bullet") << 1 << "Escape on Command2" << true;
+        QTest::newRow("Create, Alt+Left") << 2 << "Alt+Left" << true;
+        QTest::newRow("New, Alt+Left on a bullet") << 3 << "Alt+Left on Command4" << true;
+        QTest::newRow("Kind, press action") << 1 << "press" << true;
+        QTest::newRow("New, press action") << 3 << "press" << true;
+        QTest::newRow("Kind, Return on a bullet") << 1 << "Return on Command1" << false;
+        QTest::newRow("Create, Shift+Escape") << 2 << "Shift+Escape" << false;
+        QTest::newRow("New, Alt+Right") << 3 << "Alt+Right" << false;
+    }
+
+    void backFromTheKeyboard() {
+        QFETCH(int, row);
+        QFETCH(QString, how);
+        QFETCH(bool, back);
+        QWidget* index = showHelp();
+        QVERIFY(index);
+        clickRow(listOf(index), row);
+        index->close();
+        QTRY_COMPARE(openHelpWindows(), 1);
+        QPointer<QWidget> page = openWindow(WindowNames.at(row + 1));
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowActive(page));
+
+        QWidget* target = page;
+        const QStringList words = how.split(" on ");
+        if (words.size() == 2) {
+            target = page->findChild<QPushButton*>(words[1]);
+            QVERIFY(target);
+            target->setFocus();
+        }
+        const QString key = words[0];
+        if (key == "press") {
+            QAccessibleInterface* link = QAccessible::queryAccessibleInterface(backLabel(page));
+            QVERIFY(link && link->actionInterface());
+            QCOMPARE(link->actionInterface()->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+            link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            const QKeySequence sequence(key == "Escape" ? QKeySequence(Qt::Key_Escape)
+                                                        : QKeySequence(key));
+            QTest::keySequence(target, sequence);
+        }
+
+        if (back) {
+            QTRY_VERIFY(page.isNull());
+            QWidget* fresh = openWindow("frmHelp");
+            QVERIFY(fresh);
+            QCOMPARE(itemsOf(listOf(fresh)), IndexItems);
+            QCOMPARE(openHelpWindows(), 1);
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(openWindow(WindowNames.at(row + 1)), page.data());
+            QCOMPARE(openHelpWindows(), 1);
+        }
     }
 
     void bulletsDoNothing() {

@@ -534,6 +534,66 @@ def help_index_topic_and_back(ctx):
     expect(app.wait_exit() == 0, "the program did not end cleanly")
 
 
+@journey
+def keyboard_alone(ctx):
+    """No mouse at all: the new-link wizard's FTP row by Tab and Enter, the link saved with
+    Ctrl+S; the Link menu's play list item by the arrow keys, the editor's rows typed and its
+    Create pressed with Enter, No to "another"; Help, Index, a page by the arrow keys and back
+    to the index with Escape."""
+    app, main = start_quiet(ctx)
+    desk = ctx.desk
+    desk.key("ctrl+n")
+    wizard = desk.wait_window(r"Create New Link Wizard")
+    desk.focus(wizard)
+    desk.key("Tab", "Return")  # from the HTTP row's button to the FTP row's
+    desk.wait_gone(r"Create New Link Wizard")
+    desk.focus(main)
+    desk.key("End")
+    desk.type("files.example.org")
+    main, target = save_new_file(ctx, app, "keys.url")
+    expect(read(target) == b"[InternetShortcut]\r\nURL=ftp://files.example.org\r\n",
+           f"unexpected bytes: {read(target)!r}")
+
+    # Link: Create, HTTP, FTP, RealPlayer, then the play list item.
+    desk.focus(main)
+    desk.key("alt+l", "Down", "Down", "Down", "Down", "Return")
+    editor = desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+    desk.focus(editor)
+    desk.key("ctrl+a")
+    desk.type("http://a.example/1.rm")
+    # The focus runs through the six rows, then Close, then Create.
+    desk.key(*["Tab"] * 7, "Return")
+    playlist = app.path("keys.ram")
+    save_through_dialog(desk, playlist)
+    question = wait_prompt(desk, main)
+    desk.focus(question)
+    desk.key("n")
+    desk.wait_gone(r"Tarnwick - RealAudio Link.*")
+    expect(read(playlist) == b"http://a.example/1.rm\r\n" + b"http://\r\n" * 5,
+           f"unexpected bytes: {read(playlist)!r}")
+
+    desk.focus(main)
+    desk.key("alt+h", "i")
+    index = wait_help(desk, lambda size: size[0] == HELP_INDEX_WIDTH)
+    desk.focus(index)
+    desk.key("Down")  # "How to..."
+    desk.focus(index)
+    desk.key("Down")  # "    Change the Kind of the Link"
+    kind = wait_help(desk, lambda size: size == HELP_KIND_SIZE)
+    index_count = len(help_windows(desk))
+    desk.focus(kind)
+    desk.key("Escape")  # what "Back to the Content" does
+    deadline = time.monotonic() + 5
+    while kind in help_windows(desk) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    expect(kind not in help_windows(desk), "Escape left the page open")
+    expect(len(help_windows(desk)) == index_count - 1, f"help windows: {help_windows(desk)}")
+    expect(app.running(), "the program ended")
+    desk.focus(main)
+    desk.key("alt+f", "e")  # the document is saved: no question
+    expect(app.wait_exit() == 0, "the program did not end cleanly")
+
+
 def stand_in_tool(folder, marker):
     """A system information tool that only notes each start in `marker`."""
     os.makedirs(folder, exist_ok=True)

@@ -94,6 +94,10 @@ private slots:
     void captionFromAFileStays();
     void browsesThroughTheRealFileDialog();
     void browseThenCreateThroughTheRealDialogs();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void escapeAtEachQuestion_data();
+    void escapeAtEachQuestion();
 };
 
 void PlayListTest::init() {
@@ -614,6 +618,108 @@ void PlayListTest::browseThenCreateThroughTheRealDialogs() {
                     "http://", "http://", "http://", "http://"}));
     QVERIFY(editorOpen());
     QCOMPARE(rows(), QStringList(6, QString()));
+}
+
+void PlayListTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("row4"); // what the fourth row holds afterwards
+
+    QTest::newRow("Create, Return") << "cmdCreate" << int(Qt::Key_Return)
+                                    << QStringList{"message " + Fill} << true << "http://";
+    QTest::newRow("Create, keypad Enter")
+        << "cmdCreate" << int(Qt::Key_Enter) << QStringList{"message " + Fill} << true << "http://";
+    QTest::newRow("Close, Return")
+        << "cmdClose" << int(Qt::Key_Return) << QStringList{} << false << "http://";
+    QTest::newRow("Browse of row 4, Return")
+        << "cmdBrowse(3)" << int(Qt::Key_Return) << QStringList{"file Open " + BrowseFilter} << true
+        << "file:/media/four.rm";
+    QTest::newRow("Browse of row 4, Space")
+        << "cmdBrowse(3)" << int(Qt::Key_Space) << QStringList{"file Open " + BrowseFilter} << true
+        << "file:/media/four.rm";
+    // No button is the default: Enter in a row presses nothing.
+    QTest::newRow("a row, Return")
+        << "txtRA1" << int(Qt::Key_Return) << QStringList{} << true << "http://";
+}
+
+void PlayListTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, stays);
+    QFETCH(QString, row4);
+    QVERIFY(openEditor());
+    auto* target = m_editor->findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    m_app.seam->queueFile("/media/four.rm");
+    QTest::keyClick(target, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    AppWindows::settle();
+
+    QCOMPARE(m_app.questions(), questions);
+    QCOMPARE(editorOpen(), stays);
+    if (stays)
+        QCOMPARE(m_editor->txtRA[3]->text(), row4);
+    QVERIFY(QDir(m_app.files->path()).isEmpty());
+}
+
+void PlayListTest::escapeAtEachQuestion_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("cancelSaveDialog"); // the save dialog comes first and is cancelled
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("escapeAnswers"); // else the box stays up and No answers it
+    QTest::addColumn<bool>("stays");
+    // A Yes/No question has no way out but its buttons, also right after a cancelled save.
+    QTest::newRow("another (Yes/No), after a cancelled save")
+        << "cmdCreate" << true << Another << false << false;
+    // A question with Cancel takes Escape as Cancel: nothing happens.
+    QTest::newRow("save first (Yes/No/Cancel)") << "cmdClose" << false << SaveFirst << true << true;
+}
+
+// Through the real message boxes and file dialog.
+void PlayListTest::escapeAtEachQuestion() {
+    QFETCH(QString, button);
+    QFETCH(bool, cancelSaveDialog);
+    QFETCH(QString, question);
+    QFETCH(bool, escapeAnswers);
+    QFETCH(bool, stays);
+    m_app.seam.reset(); // the real dialogs answer
+    QVERIFY(openEditor());
+    fillRows({"http://one.example/", "http://two.example/"});
+    const QStringList before = rows();
+
+    QString asked;
+    bool upAfterEscape = false;
+    const auto answerBox = [&] {
+        testsupport::whenShown<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            upAfterEscape = box->isVisible();
+            if (upAfterEscape)
+                box->button(QMessageBox::No)->click();
+        });
+    };
+    if (cancelSaveDialog)
+        testsupport::whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            answerBox();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    else
+        answerBox();
+    click(m_editor->findChild<QPushButton*>(button));
+    AppWindows::settle();
+
+    QCOMPARE(asked, question);
+    QCOMPARE(upAfterEscape, !escapeAnswers);
+    QCOMPARE(editorOpen(), stays);
+    if (stays)
+        QCOMPARE(rows(), before);
+    QVERIFY(QDir(m_app.files->path()).isEmpty());
 }
 
 QTEST_MAIN(PlayListTest)

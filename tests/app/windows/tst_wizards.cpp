@@ -7,6 +7,7 @@
 #include "frmRA.h"
 #include "frmRAList.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,8 @@ private slots:
     void choiceAsLaidOut();
     void singleLink_data();
     void singleLink();
+    void playListRow_data();
+    void playListRow();
     void playListTwiceIsOneEditor();
     void choiceCloseBox();
     void choiceHover_data();
@@ -113,10 +116,35 @@ void WizardsTest::moveOver(QWidget* form, const QString& name) {
     QTest::mouseMove(control, control->rect().center() + QPoint(m_moves % 3 - 1, 0));
 }
 
-void WizardsTest::clickRow(QWidget* form, const QString& name) {
-    auto* control = form->findChild<QWidget*>(name);
-    QVERIFY2(control, qPrintable(name));
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+// `what` is a control's name, alone for a mouse click, or followed by how the keyboard or a
+// screen reader works it: "Return", "Enter" (the keypad's), "Space" on the focused control, or
+// "press", the screen reader's default action.
+void WizardsTest::clickRow(QWidget* form, const QString& what) {
+    const QStringList words = what.split(' ');
+    auto* control = form->findChild<QWidget*>(words.first());
+    QVERIFY2(control, qPrintable(what));
+    const QString how = words.value(1);
+    if (how.isEmpty()) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    } else if (how == "press") {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        control->setFocus();
+        QVERIFY(control->hasFocus());
+        if (how == "Return")
+            QTest::keyClick(control, Qt::Key_Return);
+        else if (how == "Enter")
+            QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (how == "Space")
+            QTest::keyClick(control, Qt::Key_Space);
+        else
+            QFAIL(qPrintable("no way " + how));
+    }
+    AppWindows::settle();
 }
 
 void WizardsTest::givenADocument() {
@@ -227,7 +255,14 @@ void WizardsTest::wizardRows_data() {
         const QString button = (row == "SSL" ? "cmb" : "cmd") + row;
         QTest::addRow("%s", qPrintable(button)) << button << text;
         QTest::addRow("%s", qPrintable("lbl" + row)) << "lbl" + row << text;
+        // Enter presses the focused row button; a screen reader presses the label.
+        QTest::addRow("%s Return", qPrintable(button)) << button + " Return" << text;
+        QTest::addRow("lbl%s press", qPrintable(row)) << "lbl" + row + " press" << text;
     }
+    QTest::newRow("cmdTelnet keypad Enter") << "cmdTelnet Enter"
+                                            << "telnet://";
+    QTest::newRow("cmdFTP Space") << "cmdFTP Space"
+                                  << "ftp://";
 }
 
 void WizardsTest::wizardRows() {
@@ -351,6 +386,9 @@ void WizardsTest::singleLink_data() {
     QTest::addColumn<QString>("control");
     QTest::newRow("button") << "cmdSingle";
     QTest::newRow("label") << "lblSingle";
+    QTest::newRow("button, Return") << "cmdSingle Return";
+    QTest::newRow("button, keypad Enter") << "cmdSingle Enter";
+    QTest::newRow("label, pressed by a screen reader") << "lblSingle press";
 }
 
 void WizardsTest::singleLink() {
@@ -362,6 +400,29 @@ void WizardsTest::singleLink() {
     QVERIFY(!FormInstance<frmRA>::loaded());
     QCOMPARE(m_main->URLtxt->text(), QString("( RealAudio ) http://"));
     QVERIFY(m_main->isEnabled());
+    expectDocumentKept();
+}
+
+void WizardsTest::playListRow_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("button") << "cmdRAList";
+    QTest::newRow("label") << "lblRAList";
+    QTest::newRow("button, Return") << "cmdRAList Return";
+    QTest::newRow("button, Space") << "cmdRAList Space";
+    QTest::newRow("label, pressed by a screen reader") << "lblRAList press";
+}
+
+// The play-list row opens the editor over the choice, which stays open behind it.
+void WizardsTest::playListRow() {
+    QFETCH(QString, control);
+    givenADocument();
+    frmRA* choice = openChoice();
+    QVERIFY(choice);
+    clickRow(choice, control);
+    frmRAList* editor = FormInstance<frmRAList>::loaded();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(FormInstance<frmRA>::loaded(), choice);
+    QCOMPARE(m_main->URLtxt->text(), QString("http://typed.example/"));
     expectDocumentKept();
 }
 
