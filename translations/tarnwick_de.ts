@@ -35,6 +35,10 @@
         <source>System information cannot be shown: the component library (%1) could not be used: %2</source>
         <translation>Die Systeminformationen können nicht angezeigt werden: Die Komponentenbibliothek (%1) ließ sich nicht verwenden: %2</translation>
     </message>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Tarnwick-Logo</translation>
+    </message>
 </context>
 <context>
     <name>AppInfo</name>
@@ -622,6 +626,13 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     </message>
 </context>
 <context>
+    <name>WizardRows</name>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Tarnwick-Logo</translation>
+    </message>
+</context>
+<context>
     <name>frmHelpCreate</name>
     <message>
         <source>Q : How to Create the Link ?</source>
@@ -857,12 +868,20 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <source>The play list could not be saved to &quot;%1&quot;.</source>
         <translation>Die Wiedergabeliste konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Zeile %1</translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>
     <message>
         <source>For Windows 95/NT</source>
         <translation>Für Windows 95/NT</translation>
+    </message>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Tarnwick-Logo</translation>
     </message>
 </context>
 <context>
@@ -926,6 +945,10 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <source>    Open a New Link and Save a Link</source>
         <translation>    einen neuen Link beginnen und speichern</translation>
     </message>
+    <message>
+        <source>Help topics</source>
+        <translation>Hilfethemen</translation>
+    </message>
 </context>
 <context>
     <name>twk::help::frmHelpHowTo</name>
@@ -940,6 +963,10 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     <message>
         <source>    Open a New Link and Save a Link</source>
         <translation>    einen neuen Link beginnen und speichern</translation>
+    </message>
+    <message>
+        <source>How to...</source>
+        <translation>Wie kann ich...</translation>
     </message>
 </context>
 </TS>

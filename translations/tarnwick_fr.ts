@@ -35,6 +35,10 @@
         <source>System information cannot be shown: the component library (%1) could not be used: %2</source>
         <translation>Les informations système ne peuvent pas être affichées : la bibliothèque de composants (%1) est inutilisable : %2</translation>
     </message>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Logo de Tarnwick</translation>
+    </message>
 </context>
 <context>
     <name>AppInfo</name>
@@ -622,6 +626,13 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
 </context>
 <context>
+    <name>WizardRows</name>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Logo de Tarnwick</translation>
+    </message>
+</context>
+<context>
     <name>frmHelpCreate</name>
     <message>
         <source>Q : How to Create the Link ?</source>
@@ -857,12 +868,20 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <source>The play list could not be saved to &quot;%1&quot;.</source>
         <translation>La liste de lecture n&apos;a pas pu être enregistrée dans « %1 ».</translation>
     </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Ligne %1</translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>
     <message>
         <source>For Windows 95/NT</source>
         <translation>Pour Windows 95/NT</translation>
+    </message>
+    <message>
+        <source>Tarnwick logo</source>
+        <translation>Logo de Tarnwick</translation>
     </message>
 </context>
 <context>
@@ -926,6 +945,10 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <source>    Open a New Link and Save a Link</source>
         <translation>    commencer un lien et l&apos;enregistrer</translation>
     </message>
+    <message>
+        <source>Help topics</source>
+        <translation>Rubriques d&apos;aide</translation>
+    </message>
 </context>
 <context>
     <name>twk::help::frmHelpHowTo</name>
@@ -940,6 +963,10 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     <message>
         <source>    Open a New Link and Save a Link</source>
         <translation>    commencer un lien et l&apos;enregistrer</translation>
+    </message>
+    <message>
+        <source>How to...</source>
+        <translation>Comment...</translation>
     </message>
 </context>
 </TS>
