@@ -35,13 +35,19 @@ void speakUsersLanguage() {
     forms::installTranslations(forms::translationsFolder(com::programFolder()));
 }
 
-// Says why no display could be opened. With the translations in, the displays are looked for
-// again, for the reasons in the user's language (the first look's stand if a display has come
-// up meanwhile).
-int noDisplay(const display::Choice& screen, const QStringList& toolkitArguments) {
-    const display::Choice again = display::choose(toolkitArguments);
-    const QString line = QStringLiteral("tarnwick: ") +
-                         display::noDisplayMessage(again.found() ? screen : again) + u'\n';
+// What the program says on the terminal without a window (a mistake, --help, --convert, no
+// display): an application object of the core alone, speaking the user's language.
+class Terminal {
+public:
+    Terminal(int& argc, char** argv) : m_app(argc, argv) { speakUsersLanguage(); }
+
+private:
+    QCoreApplication m_app;
+};
+
+// Says why no display could be opened.
+int noDisplay(const display::Choice& screen) {
+    const QString line = QStringLiteral("tarnwick: ") + display::noDisplayMessage(screen) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     return 1;
 }
@@ -74,8 +80,7 @@ int main(int argc, char* argv[]) {
         break;
     case cmdline::Request::Action::Help:
         if (!early.allOptions) {
-            QCoreApplication terminal(argc, argv);
-            speakUsersLanguage();
+            const Terminal terminal(argc, argv);
             cmdline::showHelpAndExit();
         }
         break;
@@ -84,8 +89,7 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Error:
         if (!cmdline::mentionsToolkitOptions(arguments)) {
             // Read again once the translations are in, for the mistake in the user's language.
-            QCoreApplication terminal(argc, argv);
-            speakUsersLanguage();
+            const Terminal terminal(argc, argv);
             return answerOnTerminal(cmdline::parse(arguments, Version));
         }
         break;
@@ -93,8 +97,7 @@ int main(int argc, char* argv[]) {
         // No display and no session bus: the reader and the writers are plain code and the
         // component's writers need none either. The core application object only carries the
         // translations of what goes wrong.
-        QCoreApplication terminal(argc, argv);
-        speakUsersLanguage();
+        const Terminal terminal(argc, argv);
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return convert::run(early.file, early.target);
     }
@@ -103,22 +106,19 @@ int main(int argc, char* argv[]) {
     // Without a display Qt would end the program in an abort. A run says so in one line; what
     // only reads the toolkit's options (--help-all, a mistake next to them) shows no window and
     // reads them off screen.
-    const QStringList toolkitOptions = arguments.first(toolkitCount);
-    display::Choice screen = display::choose(toolkitOptions);
+    display::Choice screen = display::choose(arguments.first(toolkitCount));
     const bool hasDisplay = screen.found();
     if (!hasDisplay) {
         if (early.action == cmdline::Request::Action::Run) {
-            QCoreApplication terminal(argc, argv);
-            speakUsersLanguage();
-            return noDisplay(screen, toolkitOptions);
+            const Terminal terminal(argc, argv);
+            return noDisplay(screen);
         }
         // What is wrong with the file is worth more than the missing display.
         if (early.action == cmdline::Request::Action::OpenLink) {
-            QCoreApplication terminal(argc, argv);
-            speakUsersLanguage();
+            const Terminal terminal(argc, argv);
             const QString reason = linkopen::judgeLinkFile(early.file).reason;
             if (reason.isEmpty())
-                return noDisplay(screen, toolkitOptions);
+                return noDisplay(screen);
             std::fputs(startup::openLinkFailure(early.file, reason).toLocal8Bit().constData(),
                        stderr);
             return 1;
@@ -140,11 +140,11 @@ int main(int argc, char* argv[]) {
     switch (request.action) {
     case cmdline::Request::Action::Run:
         if (!hasDisplay)
-            return noDisplay(screen, toolkitOptions);
+            return noDisplay(screen);
         break;
     case cmdline::Request::Action::OpenLink:
         if (!hasDisplay)
-            return noDisplay(screen, toolkitOptions);
+            return noDisplay(screen);
         // The icon a message about the file carries.
         QApplication::setWindowIcon(forms::programIcon());
         return startup::openLinkFile(request.file);

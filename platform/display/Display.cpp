@@ -16,7 +16,7 @@ namespace {
 
 struct Probe {
     bool up = false;
-    QString why;                 // when not up
+    Reason why;                  // when not up
     std::shared_ptr<void> holds; // the connection made, when it is kept
 };
 
@@ -24,8 +24,8 @@ Probe answered(std::shared_ptr<void> holds = {}) {
     return {true, {}, std::move(holds)};
 }
 
-Probe failed(const QString& why) {
-    return {false, why, {}};
+Probe failed(const char* text, const QString& detail = {}) {
+    return {false, {text, detail}, {}};
 }
 
 // The value of Qt's option `-name VALUE` (also `--name VALUE`), the last one given, as Qt reads
@@ -71,14 +71,14 @@ QByteArray pluginName(const QByteArray& entry) {
 Probe probeX(const QByteArray& displayOption) {
     const QByteArray name = displayOption.isEmpty() ? qgetenv("DISPLAY") : displayOption;
     if (name.isEmpty())
-        return failed(QCoreApplication::translate("Display", "DISPLAY is not set"));
+        return failed(QT_TRANSLATE_NOOP("Display", "DISPLAY is not set"));
     xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
     if (xcb_connection_has_error(connection) == 0)
         return answered(std::shared_ptr<void>(
             connection, [](void* c) { xcb_disconnect(static_cast<xcb_connection_t*>(c)); }));
     xcb_disconnect(connection);
-    return failed(QCoreApplication::translate("Display", "the X display \"%1\" cannot be reached")
-                      .arg(QString::fromLocal8Bit(name)));
+    return failed(QT_TRANSLATE_NOOP("Display", "the X display \"%1\" cannot be reached"),
+                  QString::fromLocal8Bit(name));
 }
 
 // A Wayland client's connection is its socket; the compositor takes it or nobody is there.
@@ -93,23 +93,22 @@ Probe probeWayland() {
     if (!name.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return failed(QCoreApplication::translate(
-                              "Display", "XDG_RUNTIME_DIR is not set, where the Wayland display "
-                                         "\"%1\" would be")
-                              .arg(QString::fromLocal8Bit(name)));
+            return failed(QT_TRANSLATE_NOOP("Display",
+                                            "XDG_RUNTIME_DIR is not set, where the Wayland display "
+                                            "\"%1\" would be"),
+                          QString::fromLocal8Bit(name));
         path = runtime + '/' + name;
     }
     const QString shown = QString::fromLocal8Bit(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
-        return failed(
-            QCoreApplication::translate("Display", "the Wayland socket path \"%1\" is too long")
-                .arg(shown));
+        return failed(QT_TRANSLATE_NOOP("Display", "the Wayland socket path \"%1\" is too long"),
+                      shown);
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(nullptr, QString::fromLocal8Bit(std::strerror(errno)));
     int rc = 0;
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -117,8 +116,7 @@ Probe probeWayland() {
     ::close(fd);
     if (rc == 0)
         return answered();
-    return failed(QCoreApplication::translate("Display", "no Wayland compositor answers at \"%1\"")
-                      .arg(shown));
+    return failed(QT_TRANSLATE_NOOP("Display", "no Wayland compositor answers at \"%1\""), shown);
 }
 
 Probe probe(const QByteArray& entry, const QByteArray& displayOption) {
@@ -158,12 +156,11 @@ Choice choose(const QStringList& toolkitArguments) {
     const QByteArray displayOption = toolkitOption(toolkitArguments, QLatin1String("display"));
     Choice choice;
     QByteArrayList up;
-    QStringList reasons;
     for (const QByteArray& entry : wantedPlatforms(toolkitArguments)) {
         Probe p = probe(entry, displayOption);
         if (!p.up) {
-            if (!reasons.contains(p.why))
-                reasons << p.why;
+            if (!choice.reasons.contains(p.why))
+                choice.reasons << p.why;
             continue;
         }
         up << entry;
@@ -171,16 +168,32 @@ Choice choose(const QStringList& toolkitArguments) {
             choice.probeConnection = std::move(p.holds);
     }
     choice.platforms = up.join(';');
-    if (!choice.found())
-        choice.why = reasons.isEmpty()
-                         ? QCoreApplication::translate("Display", "no platform is named")
-                         : reasons.join(QStringLiteral("; "));
     return choice;
+}
+
+QString Reason::translated() const {
+    if (!text)
+        return detail;
+    const QString shown = QCoreApplication::translate("Display", text);
+    return shown.contains(QLatin1String("%1")) ? shown.arg(detail) : shown;
+}
+
+bool Reason::operator==(const Reason& other) const {
+    return qstrcmp(text, other.text) == 0 && detail == other.detail;
+}
+
+QString Choice::why() const {
+    if (reasons.isEmpty())
+        return QCoreApplication::translate("Display", "no platform is named");
+    QStringList shown;
+    for (const Reason& reason : reasons)
+        shown << reason.translated();
+    return shown.join(QStringLiteral("; "));
 }
 
 QString noDisplayMessage(const Choice& choice) {
     return QCoreApplication::translate("Display", "no display could be opened (%1)")
-        .arg(choice.why);
+        .arg(choice.why());
 }
 
 bool showsNothing(QStringView platformName) {

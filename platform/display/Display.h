@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -25,18 +26,31 @@
 
 namespace display {
 
+// Why a platform cannot come up. The displays are looked for before any application object
+// exists, so before the user's language is installed: the reason keeps its English source text
+// (of the "Display" translation context) and is translated when it is shown.
+struct Reason {
+    const char* text = nullptr; // source text with at most one %1; null: `detail` alone says it
+    QString detail;             // what %1 names, or the whole reason when `text` is null
+
+    QString translated() const;
+    bool operator==(const Reason& other) const;
+};
+
 struct Choice {
     // For QGuiApplication's -platform: the platforms wanted that can come up, in order, separated
     // by ';'. Empty when none can.
     QByteArray platforms;
-    // When none can: why not, one reason a platform tried ("DISPLAY is not set; ...").
-    QString why;
+    // When none can: why not, one reason for each platform tried, no reason twice.
+    QList<Reason> reasons;
     // The X connection the probe made, held until the toolkit has made its own: an X server
     // left without clients even for a moment resets itself (slowly, and whatever it held is
     // gone) before the toolkit connects. Drop it once the application object is made.
     std::shared_ptr<void> probeConnection;
 
     bool found() const { return !platforms.isEmpty(); }
+    // The reasons in the running application's language: "DISPLAY is not set; ...".
+    QString why() const;
 };
 
 // Probes the platforms Qt would try for a QGuiApplication given `toolkitArguments` (the program's
