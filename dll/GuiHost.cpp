@@ -1,5 +1,6 @@
 #include "GuiHost.h"
 
+#include "Server.h"
 #include "display/Display.h"
 #include "forms/Translations.h"
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
-#include <dlfcn.h>
 #include <memory>
 #include <unistd.h>
 
@@ -61,11 +61,9 @@ void deleteOwnApplication() {
 // program that loaded it installed them already where it is Tarnwick, and an application
 // object the library made itself starts without them.
 void installLibraryTranslations() {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&installLibraryTranslations), &info) || !info.dli_fname)
-        return;
-    const QString folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    forms::installTranslations(forms::translationsFolder(folder));
+    const QString library = twk::server::libraryPath();
+    if (!library.isEmpty())
+        forms::installTranslations(forms::translationsFolder(QFileInfo(library).absolutePath()));
 }
 
 } // namespace

@@ -74,13 +74,6 @@ constexpr char interfaceName[] = "_TWK_Class";
 // The standard marshaller for dual interfaces described by a type library.
 constexpr char dualInterfaceMarshaller[] = "{00020424-0000-0000-C000-000000000046}";
 
-QString libraryPath() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&objectCreated), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
-    return {};
-}
-
 QByteArray key(const QString& path) {
     return path.toLocal8Bit();
 }
@@ -180,6 +173,13 @@ LSTATUS removeEmptyParents() {
 }
 
 } // namespace
+
+QString libraryPath() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&objectCreated), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    return {};
+}
 
 void objectCreated() {
     ++liveObjects;

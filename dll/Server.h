@@ -4,6 +4,8 @@
 
 #include "component/ComTypes.h"
 
+#include <QString>
+
 namespace twk::server {
 
 void objectCreated();
@@ -11,6 +13,9 @@ void objectDestroyed();
 void windowOpened();
 void windowClosed();
 bool canUnload();
+
+// The library's own file, absolute (empty where the loader cannot tell).
+QString libraryPath();
 
 // Opens the help browser: shows the help index and returns at once.
 HRESULT showHelp();

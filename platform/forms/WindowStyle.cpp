@@ -70,8 +70,6 @@ QFont arialFont(qreal points, bool bold) {
 
 namespace {
 
-const QColor HoverBlue(0, 0, 255);
-
 double channelLuminance(float channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
@@ -135,7 +133,7 @@ ColourSetting ColourSetting::fixed(QColor colour) {
 
 QColor ColourSetting::resolve(const QPalette& palette) const {
     if (!m_isSystem)
-        return m_colour == HoverBlue
+        return *this == blue()
                    ? readableOn(palette.color(QPalette::Link), palette.color(QPalette::Window))
                    : m_colour;
     return palette.color(m_slot == Slot::WindowText ? QPalette::WindowText : QPalette::ButtonText);
