@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "ComponentObject.h"
+#include "DialogFolder.h"
 #include "EndProgram.h"
 #include "LeftoverCopies.h"
 #include "LinkDragging.h"
@@ -343,10 +344,10 @@ void MainForm::saveAs() {
 
 void MainForm::exportAs() {
     forms::BusyPointer busy(this);
-    if (ExportDialog.initDir.isEmpty())
-        ExportDialog.initDir = CDialog.initDir;
+    ExportDialog.initDir = dialogfolder::startFolder(FN(), m_lastExportFolder);
     if (!ExportDialog.showSave(this))
         return;
+    m_lastExportFolder = ExportDialog.initDir;
     busy.renew();
     const auto [path, format] = exportTarget(ExportDialog.fileName, ExportDialog.filterIndex);
     // The link itself: the RealAudio marker is this editor's, not part of the address.

@@ -56,7 +56,8 @@ public:
 
     // Keeps its filter, folder and last choice for as long as the window lives.
     forms::CommonDialog CDialog;
-    // Export As...'s own dialog, so that an export touches nothing of the document's.
+    // Export As...'s own dialog, so that an export touches nothing of the document's. It starts
+    // where the user's files are (dialogfolder::startFolder), not in CDialog's folder.
     forms::CommonDialog ExportDialog;
 
     QLabel* lblURL = nullptr;
@@ -182,4 +183,6 @@ private:
     QWidget* m_client = nullptr;
     com::Ptr<_TWK_Class> m_component;
     bool m_centred = false;
+    // Where the last export went; empty before the first.
+    QString m_lastExportFolder;
 };

@@ -1,5 +1,6 @@
 // File, Export As... through the real main window: the link written as another desktop's link
-// file, the document left exactly as it was, and a failure told in one message.
+// file, the document left exactly as it was, a failure told in one message, and the dialog
+// starting where the user's files are.
 #include "AppWindows.h"
 #include "LinkFormats.h"
 #include "MainForm.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::AppWindows;
@@ -72,6 +74,7 @@ private slots:
     void cancelledWritesNothing();
     void failuresAreOneMessage_data();
     void failuresAreOneMessage();
+    void startsWhereTheUsersFilesAre();
 };
 
 void ExportTest::writesTheChosenKindAndKeepsTheDocument_data() {
@@ -190,6 +193,52 @@ void ExportTest::failuresAreOneMessage() {
     QCOMPARE(readBytes(m_app.path("locked.webloc")), old);
     if (chosen != "locked.webloc")
         QVERIFY(!QFile::exists(m_app.path(chosen)));
+}
+
+// Never the program's own folder (once installed, one nobody may write to): the documents folder
+// while the document has no file and nothing was exported, then the last export's folder, and
+// the document's folder whenever it has a file. File, Open keeps its own start.
+void ExportTest::startsWhereTheUsersFilesAre() {
+    const QDir files(m_app.files->path());
+    QVERIFY(files.mkpath("home/Documents") && files.mkpath("config") && files.mkpath("elsewhere") &&
+            files.mkpath("docs"));
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    qputenv("HOME", QFile::encodeName(m_app.path("home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_app.path("config")));
+    const auto startedIn = [this] { return m_app.seam->asked().last().file.initialFolder; };
+
+    exportAs({});
+    QCOMPARE(startedIn(), m_app.path("home/Documents"));
+    QVERIFY(startedIn() != com::programFolder());
+
+    exportAs(m_app.path("elsewhere/a.desktop"));
+    QVERIFY(QFile::exists(m_app.path("elsewhere/a.desktop")));
+    exportAs({});
+    QCOMPARE(startedIn(), m_app.path("elsewhere"));
+
+    testsupport::typeInto(m_main->URLtxt, "http://a.example/");
+    m_app.seam->queueFile(m_app.path("docs/doc.url"));
+    QTest::keyClick(m_main, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_main->FN(), m_app.path("docs/doc.url"));
+    exportAs({});
+    QCOMPARE(startedIn(), m_app.path("docs"));
+    exportAs(m_app.path("elsewhere/b.webloc"));
+    exportAs({});
+    QCOMPARE(startedIn(), m_app.path("docs"));
+
+    // The document's folder gone: the last export's.
+    QVERIFY(QDir(m_app.path("docs")).removeRecursively());
+    exportAs({});
+    QCOMPARE(startedIn(), m_app.path("elsewhere"));
+
+    // The classic dialog keeps its own rule: File, Open starts where its last save went, gone
+    // or not.
+    QTest::keyClick(m_main, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(startedIn(), m_app.path("docs"));
 }
 
 QTEST_MAIN(ExportTest)
