@@ -275,6 +275,12 @@ bool MainForm::takeDrag(QEvent* event) {
             replaceLinkText(dropped.link);
             break;
         case linkdrop::Drop::Kind::LinkFile:
+            // A file read replaces the whole document, which Ctrl+Z cannot take back: unsaved
+            // work is asked about first, as New asks, and a Cancel refuses the drop.
+            if (unsavedWorkGate(linkdoc::RealAudioExemption::No) == Next::Stay) {
+                drop->ignore();
+                return true;
+            }
             // As File, Open: no message on any path.
             applyReading(linkfile::readLinkFile(dropped.path, QFileInfo(dropped.path).fileName()));
             leftover::tellAboutCopies(dropped.path, this);

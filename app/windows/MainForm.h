@@ -142,8 +142,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A right-button release over the background or the label opens the kind pop-up.
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // A link dropped anywhere on the window, the text box included, replaces the link text; a
-    // link file dropped is read as File, Open reads it.
+    // A link dropped anywhere on the window, the text box included, replaces the link text as
+    // one step Ctrl+Z undoes; a link file dropped is read as File, Open reads it, once the
+    // unsaved-work gate lets it replace the document.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -162,10 +163,10 @@ private:
 
     // What the caller of the unsaved-work gate does next.
     enum class Next { GoOn, Stay };
-    // The one gate before the link being edited is left (New, Exit, the close box): asks about
-    // unsaved work, saves on Yes. Stay on Cancel and on a failed write, so that nothing typed is
-    // lost; a cancelled save dialog goes on. New passes RealAudioExemption::No, the program's
-    // end Yes.
+    // The one gate before the link being edited is left (New, a dropped link file, Exit, the
+    // close box): asks about unsaved work, saves on Yes. Stay on Cancel and on a failed write, so
+    // that nothing typed is lost; a cancelled save dialog goes on. New and a drop pass
+    // RealAudioExemption::No, the program's end Yes.
     Next unsavedWorkGate(linkdoc::RealAudioExemption exemption);
     void endProgramUnlessKept();
 

@@ -1,6 +1,6 @@
-// New, Exit and the close box of the main window, through the real windows: the unsaved-work
-// question and what each answer leads to, the caption New leaves, and ending the program with
-// other windows open.
+// New, a dropped link file, Exit and the close box of the main window, through the real windows:
+// the one unsaved-work question and what each answer leads to, the caption New leaves, and
+// ending the program with other windows open.
 #include "AppWindows.h"
 #include "EndProgram.h"
 #include "MainForm.h"
@@ -31,10 +31,12 @@ const QString StartingFilter =
     "Internet Link ( *.url )|*.url|RealPlayer Link ( *.ram )|*.ram|All Files ( *.* )|*.*";
 const QByteArray OldLink = "http://old.example/";
 const QByteArray NewLink = "http://new.example/";
+const QByteArray DroppedLink = "http://dropped.example/";
 
-enum class Command { New, Exit, CloseBox };
-// What a command led to: the wizard opened (or not) for New; the program ended or stayed.
-enum class Outcome { Wizard, NoWizard, Ends, Stays };
+enum class Command { New, Drop, Exit, CloseBox };
+// What a command led to: the wizard opened (or not) for New; the dropped file read, or the
+// drop refused; the program ended or stayed.
+enum class Outcome { Wizard, NoWizard, Read, Refused, Ends, Stays };
 
 // No queued answer: the question must not be asked at all.
 constexpr int NotAsked = -1;
@@ -103,6 +105,7 @@ private:
     MainForm* m_main = nullptr;
     QPointer<MainForm> m_guard;
     int m_ends = 0;
+    bool m_dropTaken = false;
 
     void run(Command command);
     // Gives the document a file: the old link saved to `name` through the save dialog.
@@ -131,6 +134,7 @@ private slots:
 void NewExitTest::init() {
     QVERIFY(m_app.begin());
     m_ends = 0;
+    m_dropTaken = false;
     program::setEventLoopExit([this] { ++m_ends; });
     m_main = AppWindows::showMain();
     QVERIFY(m_main);
@@ -154,6 +158,12 @@ void NewExitTest::run(Command command) {
         // What the title bar's close box does: a close request to the native window.
         m_main->windowHandle()->close();
         break;
+    case Command::Drop: {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_app.path("dropped.url"))});
+        m_dropTaken = testsupport::dragAndDrop(m_main->URLtxt, data);
+        break;
+    }
     }
 }
 
@@ -242,15 +252,21 @@ void NewExitTest::outcomes_data() {
         {"Yes, bare caption: a folder chosen, write fails", "fresh", NewLink, int(Answer::Yes),
          "folder", none, true, Outcome::NoWizard, Outcome::Stays},
     };
-    const QList<std::pair<Command, const char*>> commands = {
-        {Command::New, "New"}, {Command::Exit, "Exit"}, {Command::CloseBox, "close box"}};
+    // A dropped link file leaves the link as New does.
+    const QList<std::pair<Command, const char*>> commands = {{Command::New, "New"},
+                                                             {Command::Drop, "drop"},
+                                                             {Command::Exit, "Exit"},
+                                                             {Command::CloseBox, "close box"}};
     for (const Situation& s : situations) {
         for (const auto& [command, commandName] : commands) {
-            const bool isNew = command == Command::New;
-            const bool exempt = !isNew && s.exemptOnEnd;
+            const bool asNew = command == Command::New || command == Command::Drop;
+            const bool exempt = !asNew && s.exemptOnEnd;
+            Outcome outcome = asNew ? s.onNew : s.onEnd;
+            if (command == Command::Drop)
+                outcome = outcome == Outcome::Wizard ? Outcome::Read : Outcome::Refused;
             QTest::addRow("%s: %s", commandName, s.name)
                 << command << s.document << s.typed << (exempt ? NotAsked : s.answer)
-                << s.saveDialog << s.writtenTo << s.writeFails << (isNew ? s.onNew : s.onEnd);
+                << s.saveDialog << s.writtenTo << s.writeFails << outcome;
         }
     }
 }
@@ -266,6 +282,8 @@ void NewExitTest::outcomes() {
     QFETCH(Outcome, outcome);
 
     QVERIFY(QDir(m_app.path({})).mkpath("folder"));
+    if (command == Command::Drop)
+        QVERIFY(testsupport::writeBytes(m_app.path("dropped.url"), shortcutFile(DroppedLink)));
     if (document != "fresh") {
         QVERIFY(QDir(m_app.path({})).mkpath(QFileInfo(document).path()));
         QVERIFY(saveOldLinkTo(document));
@@ -315,6 +333,21 @@ void NewExitTest::outcomes() {
     case Outcome::Ends:
         QVERIFY(ended());
         return;
+    case Outcome::Read:
+        // Read as File, Open reads it, once the gate let the document go.
+        QVERIFY(m_dropTaken);
+        QCOMPARE(m_ends, 0);
+        QCOMPARE(m_main->URLtxt->text(), QString(DroppedLink));
+        QCOMPARE(m_main->OURL(), QString(DroppedLink));
+        QCOMPARE(m_main->FN(), m_app.path("dropped.url"));
+        QCOMPARE(m_main->windowTitle(), QString("Tarnwick - dropped.url"));
+        QCOMPARE(m_main->cursor().shape(), Qt::ArrowCursor);
+        return;
+    case Outcome::Refused:
+        QVERIFY(!m_dropTaken);
+        QCOMPARE(m_ends, 0);
+        QCOMPARE(m_main->windowTitle(), caption);
+        break;
     case Outcome::Stays:
         QCOMPARE(m_ends, 0);
         QVERIFY(!program::hasEnded());

@@ -18,30 +18,12 @@
 
 using forms::FormInstance;
 using testsupport::AppWindows;
+using testsupport::dragAndDrop;
 using testsupport::writeBytes;
 
 namespace {
 
 const QString Refused = QStringLiteral("message Tarnwick did not open the link.\n\n");
-
-// A drag entering `target` and dropped there, as the toolkit delivers it; whether the drag was
-// taken (the drop is sent only then, as a real drag ends).
-bool dragAndDrop(QWidget* target, const QMimeData& data) {
-    const QPointF at = target->rect().center();
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    if (!move.isAccepted())
-        return false;
-    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
 
 } // namespace
 
@@ -341,7 +323,10 @@ void OpenLinkTest::dropLinkFile() {
     testsupport::typeInto(m_main->URLtxt, "http://typed.example/");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
+    // The typed link is asked about first (tst_newexit goes through every answer).
+    m_app.seam->queueAnswer(forms::Answer::No);
     QVERIFY(dragAndDrop(m_main->URLtxt, data));
+    QCOMPARE(m_app.messages(), 1);
     // Read as File, Open reads it.
     QCOMPARE(m_main->URLtxt->text(), QString("http://read.example/"));
     QCOMPARE(m_main->OURL(), QString("http://read.example/"));
