@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -80,6 +81,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
     buildWindow();
     buildMenus();
     loadForm();
+    session::answerCommitData(this,
+                              [this](session::Request& request) { answerSessionEnd(request); });
+    new session::QuitWatch([this] { return endAsTheSessionAgreed(); }, this);
 }
 
 MainForm::~MainForm() = default;
@@ -474,6 +478,32 @@ void MainForm::endProgramUnlessKept() {
 
 void MainForm::exitProgram() {
     endProgramUnlessKept();
+}
+
+void MainForm::answerSessionEnd(session::Request& request) {
+    m_sessionWentOn.reset();
+    if (program::hasEnded() ||
+        !linkdoc::hasUnsavedWork(URLtxt->text(), OURL(), linkdoc::RealAudioExemption::Yes))
+        return;
+    if (!request.allowsInteraction())
+        return;
+    // Unlike the close box, also while a secondary window holds this one disabled: the session
+    // does not wait for that window to be answered. A box parented here takes input all the same.
+    const QPointer<MainForm> self(this);
+    const Next next = unsavedWorkGate(linkdoc::RealAudioExemption::Yes);
+    if (!self)
+        return;
+    if (next == Next::Stay)
+        request.cancel();
+    else
+        m_sessionWentOn = std::pair{URLtxt->text(), OURL()};
+}
+
+bool MainForm::endAsTheSessionAgreed() {
+    if (program::hasEnded() || m_sessionWentOn != std::pair{URLtxt->text(), OURL()})
+        return false;
+    program::endProgram();
+    return true;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

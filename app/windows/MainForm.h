@@ -5,6 +5,7 @@
 #include "LinkDocument.h"
 #include "LinkKinds.h"
 #include "LinkReader.h"
+#include "SessionEnd.h"
 #include "TWK_DLL.h"
 #include "UnsavedWork.h"
 #include "component/ComRuntime.h"
@@ -13,6 +14,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -122,6 +125,13 @@ public:
     // tells the user why it was not.
     void openLink();
 
+    // Answers the session manager's request before the session ends (a logout) as Exit is
+    // answered: with unsaved work, and where the session lets the user be asked, through the
+    // unsaved-work gate, whose Stay calls the logout off. Without unsaved work, or without leave
+    // to ask, nothing is asked, written or called off: the request may also be a checkpoint in
+    // the middle of the session, when no file is to change unasked.
+    void answerSessionEnd(session::Request& request);
+
 private slots:
     void newLink();
     void open();
@@ -164,11 +174,14 @@ private:
     // What the caller of the unsaved-work gate does next.
     enum class Next { GoOn, Stay };
     // The one gate before the link being edited is left (New, a dropped link file, Exit, the
-    // close box): asks about unsaved work, saves on Yes. Stay on Cancel and on a failed write, so
-    // that nothing typed is lost; a cancelled save dialog goes on. New and a drop pass
-    // RealAudioExemption::No, the program's end Yes.
+    // close box, the end of the session): asks about unsaved work, saves on Yes. Stay on Cancel
+    // and on a failed write, so that nothing typed is lost; a cancelled save dialog goes on. New
+    // and a drop pass RealAudioExemption::No, the program's end Yes.
     Next unsavedWorkGate(linkdoc::RealAudioExemption exemption);
     void endProgramUnlessKept();
+    // The session ends the program (its Quit event): where the gate already let this very text
+    // go for the session, the program ends without asking again. Whether it did.
+    bool endAsTheSessionAgreed();
 
     void switchFilter();
     SaveResult writeThroughDialog();
@@ -186,4 +199,7 @@ private:
     bool m_centred = false;
     // Where the last export went; empty before the first.
     QString m_lastExportFolder;
+    // The link text and saved text the session's question last went on from (No, or Yes with
+    // the save dialog cancelled), for the end of the session that follows.
+    std::optional<std::pair<QString, QString>> m_sessionWentOn;
 };

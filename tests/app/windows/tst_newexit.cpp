@@ -1,9 +1,10 @@
-// New, a dropped link file, Exit and the close box of the main window, through the real windows:
-// the one unsaved-work question and what each answer leads to, the caption New leaves, and
-// ending the program with other windows open.
+// New, a dropped link file, Exit, the close box and the end of the session, through the real
+// windows: the one unsaved-work question and what each answer leads to, the caption New leaves,
+// and ending the program with other windows open.
 #include "AppWindows.h"
 #include "EndProgram.h"
 #include "MainForm.h"
+#include "SessionEnd.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
 #include "frmNew.h"
@@ -15,6 +16,7 @@
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTest>
 #include <QWindow>
 
@@ -33,10 +35,10 @@ const QByteArray OldLink = "http://old.example/";
 const QByteArray NewLink = "http://new.example/";
 const QByteArray DroppedLink = "http://dropped.example/";
 
-enum class Command { New, Drop, Exit, CloseBox };
+enum class Command { New, Drop, Exit, CloseBox, Logout };
 // What a command led to: the wizard opened (or not) for New; the dropped file read, or the
-// drop refused; the program ended or stayed.
-enum class Outcome { Wizard, NoWizard, Read, Refused, Ends, Stays };
+// drop refused; the program ended or stayed; the logout went on or was called off.
+enum class Outcome { Wizard, NoWizard, Read, Refused, Ends, Stays, LogoutGoesOn, LogoutCalledOff };
 
 // No queued answer: the question must not be asked at all.
 constexpr int NotAsked = -1;
@@ -92,6 +94,30 @@ private:
 
 using CanUnloadNow = HRESULT (*)();
 
+// Stands for the session manager's request before a logout: whether it lets the user be asked,
+// and what the answer asked of it.
+class SessionRequest : public session::Request {
+public:
+    explicit SessionRequest(bool interactive = true) : m_interactive(interactive) {}
+    bool allowsInteraction() override {
+        ++interactionRequests;
+        return m_interactive;
+    }
+    void cancel() override { ++cancels; }
+
+    int interactionRequests = 0;
+    int cancels = 0;
+
+private:
+    bool m_interactive;
+};
+
+// What Qt sends the application when the session manager ends the program.
+void sendQuit() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -106,6 +132,7 @@ private:
     QPointer<MainForm> m_guard;
     int m_ends = 0;
     bool m_dropTaken = false;
+    SessionRequest m_session;
 
     void run(Command command);
     // Gives the document a file: the old link saved to `name` through the save dialog.
@@ -129,12 +156,19 @@ private slots:
     void newNoThenWizardClosedKeepsTheText();
     void endingLeavesNoWindowAndAsksNothing_data();
     void endingLeavesNoWindowAndAsksNothing();
+
+    void sessionEndAfterTheLogoutsAnswer_data();
+    void sessionEndAfterTheLogoutsAnswer();
+    void logoutWithoutLeaveToAsk();
+    void logoutOverTheDisabledMainWindow();
+    void theSessionManagersRequestIsAnswered();
 };
 
 void NewExitTest::init() {
     QVERIFY(m_app.begin());
     m_ends = 0;
     m_dropTaken = false;
+    m_session = SessionRequest();
     program::setEventLoopExit([this] { ++m_ends; });
     m_main = AppWindows::showMain();
     QVERIFY(m_main);
@@ -164,6 +198,9 @@ void NewExitTest::run(Command command) {
         m_dropTaken = testsupport::dragAndDrop(m_main->URLtxt, data);
         break;
     }
+    case Command::Logout:
+        m_main->answerSessionEnd(m_session);
+        break;
     }
 }
 
@@ -252,11 +289,12 @@ void NewExitTest::outcomes_data() {
         {"Yes, bare caption: a folder chosen, write fails", "fresh", NewLink, int(Answer::Yes),
          "folder", none, true, Outcome::NoWizard, Outcome::Stays},
     };
-    // A dropped link file leaves the link as New does.
+    // A dropped link file leaves the link as New does; the logout ends the program as Exit does.
     const QList<std::pair<Command, const char*>> commands = {{Command::New, "New"},
                                                              {Command::Drop, "drop"},
                                                              {Command::Exit, "Exit"},
-                                                             {Command::CloseBox, "close box"}};
+                                                             {Command::CloseBox, "close box"},
+                                                             {Command::Logout, "logout"}};
     for (const Situation& s : situations) {
         for (const auto& [command, commandName] : commands) {
             const bool asNew = command == Command::New || command == Command::Drop;
@@ -264,6 +302,9 @@ void NewExitTest::outcomes_data() {
             Outcome outcome = asNew ? s.onNew : s.onEnd;
             if (command == Command::Drop)
                 outcome = outcome == Outcome::Wizard ? Outcome::Read : Outcome::Refused;
+            else if (command == Command::Logout)
+                outcome =
+                    outcome == Outcome::Ends ? Outcome::LogoutGoesOn : Outcome::LogoutCalledOff;
             QTest::addRow("%s: %s", commandName, s.name)
                 << command << s.document << s.typed << (exempt ? NotAsked : s.answer)
                 << s.saveDialog << s.writtenTo << s.writeFails << outcome;
@@ -347,6 +388,18 @@ void NewExitTest::outcomes() {
         QVERIFY(!m_dropTaken);
         QCOMPARE(m_ends, 0);
         QCOMPARE(m_main->windowTitle(), caption);
+        break;
+    case Outcome::LogoutGoesOn:
+    case Outcome::LogoutCalledOff:
+        QCOMPARE(m_session.cancels, outcome == Outcome::LogoutCalledOff ? 1 : 0);
+        // The session manager is asked for the user's attention only to ask something.
+        QCOMPARE(m_session.interactionRequests, answer == NotAsked ? 0 : 1);
+        // The session manager ends the program, if it does, not the answer.
+        QCOMPARE(m_ends, 0);
+        QVERIFY(!program::hasEnded());
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(m_main->windowTitle(),
+                 m_main->FN().isEmpty() ? QString("Tarnwick") : "Tarnwick - " + m_main->FT());
         break;
     case Outcome::Stays:
         QCOMPARE(m_ends, 0);
@@ -611,6 +664,122 @@ void NewExitTest::endingLeavesNoWindowAndAsksNothing() {
     QCOMPARE(canUnloadNow(), S_OK);
     // Nothing more was written on the way out.
     QCOMPARE(readBytes(m_app.path("home.url")), shortcutFile(OldLink));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of the session
+
+// After the logout's question let the link go, the Quit the session manager's end sends ends
+// the program without asking the same again; once the link has changed, it asks as the close box
+// does.
+void NewExitTest::sessionEndAfterTheLogoutsAnswer_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typedAfter"); // null: nothing
+    QTest::addColumn<bool>("asksAgain");
+
+    QTest::newRow("No") << int(Answer::No) << QString() << false;
+    QTest::newRow("Yes, save dialog cancelled") << int(Answer::Yes) << QString() << false;
+    QTest::newRow("No, then typed on") << int(Answer::No) << "x" << true;
+}
+
+void NewExitTest::sessionEndAfterTheLogoutsAnswer() {
+    QFETCH(int, answer);
+    QFETCH(QString, typedAfter);
+    QFETCH(bool, asksAgain);
+
+    typeInto(m_main->URLtxt, NewLink);
+    m_app.seam->queueAnswer(Answer(answer));
+    run(Command::Logout);
+    QCOMPARE(m_session.cancels, 0);
+    expectPrompt(m_app.seam->asked().first());
+    if (!typedAfter.isNull()) {
+        m_main->URLtxt->end(false);
+        QTest::keyClicks(m_main->URLtxt, typedAfter);
+    }
+
+    m_app.seam->clearAsked();
+    m_app.seam->queueAnswer(Answer::Cancel);
+    sendQuit();
+    if (asksAgain) {
+        QCOMPARE(m_app.seam->asked().size(), 1);
+        expectPrompt(m_app.seam->asked().first());
+        QCOMPARE(m_ends, 0);
+        QVERIFY(m_main->isVisible());
+    } else {
+        QVERIFY(m_app.seam->asked().isEmpty());
+        QVERIFY(ended());
+    }
+    QVERIFY(filesUnder(m_app.path({})).isEmpty());
+}
+
+// A session manager that gives no leave to ask (a fast logout, a checkpoint): nothing asked,
+// written or called off. The end that may follow still asks, as the close box does.
+void NewExitTest::logoutWithoutLeaveToAsk() {
+    typeInto(m_main->URLtxt, NewLink);
+    SessionRequest request(false);
+    m_main->answerSessionEnd(request);
+    QCOMPARE(request.interactionRequests, 1);
+    QCOMPARE(request.cancels, 0);
+    QVERIFY(m_app.seam->asked().isEmpty());
+    QCOMPARE(m_ends, 0);
+
+    m_app.seam->queueAnswer(Answer::Cancel);
+    sendQuit();
+    QCOMPARE(m_app.seam->asked().size(), 1);
+    expectPrompt(m_app.seam->asked().first());
+    QCOMPARE(m_ends, 0);
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_main->URLtxt->text(), QString(NewLink));
+    QVERIFY(filesUnder(m_app.path({})).isEmpty());
+}
+
+// While the play list editor holds the main window disabled, its close box asks nothing: the
+// editor is to be answered first. The session does not wait for that: the logout's question and
+// its save dialog are asked all the same, and the editor still holds the main window afterwards.
+void NewExitTest::logoutOverTheDisabledMainWindow() {
+    typeInto(m_main->URLtxt, NewLink);
+    FormInstance<frmRAList>::show();
+    QVERIFY(!m_main->isEnabled());
+
+    m_app.seam->queueAnswer(Answer::Cancel);
+    run(Command::Logout);
+    QCOMPARE(m_app.seam->asked().size(), 1);
+    expectPrompt(m_app.seam->asked().first());
+    QCOMPARE(m_session.cancels, 1);
+    QVERIFY(!m_main->isEnabled());
+
+    m_app.seam->clearAsked();
+    m_app.seam->queueAnswer(Answer::Yes);
+    m_app.seam->queueFile(m_app.path("chosen.url"));
+    run(Command::Logout);
+    QCOMPARE(m_app.questions(), (QStringList{"message " + Prompt, "file Save " + StartingFilter}));
+    QCOMPARE(m_session.cancels, 1);
+    QCOMPARE(readBytes(m_app.path("chosen.url")), shortcutFile(NewLink));
+    QVERIFY(!m_main->isEnabled());
+    QVERIFY(FormInstance<frmRAList>::loaded()->isVisible());
+}
+
+// The request as Qt makes it, with the application's own session manager: it reaches the answer.
+// The offscreen platform's manager gives no leave to ask, so nothing is asked; and, an answer
+// being for one request, the end that follows asks again what an earlier logout had let go.
+void NewExitTest::theSessionManagersRequestIsAnswered() {
+    auto* manager = QCoreApplication::instance()->findChild<QSessionManager*>();
+    QVERIFY(manager);
+    typeInto(m_main->URLtxt, NewLink);
+    m_app.seam->queueAnswer(Answer::No);
+    run(Command::Logout);
+    QCOMPARE(m_app.seam->asked().size(), 1);
+
+    emit qApp->commitDataRequest(*manager);
+    QCOMPARE(m_app.seam->asked().size(), 1);
+    QCOMPARE(m_ends, 0);
+
+    m_app.seam->queueAnswer(Answer::Cancel);
+    sendQuit();
+    QCOMPARE(m_app.seam->asked().size(), 2);
+    expectPrompt(m_app.seam->asked().last());
+    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_main->URLtxt->text(), QString(NewLink));
 }
 
 QTEST_MAIN(NewExitTest)
