@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end journeys through the real tarnwick on a real X display, driven only by X input.
 
-    journeys.py --bin build/bin [--wm openbox] [--shots DIR] [journey ...]
+    journeys.py --bin build/bin [--wm openbox] [--shots DIR] [--session-manager PATH] [journey ...]
 
 Exit status: 0 all passed, 1 a journey failed, 77 the desktop cannot be set up here (skipped).
 """
@@ -21,7 +21,7 @@ SKIP = 77
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from languages import LANGUAGES, environment  # noqa: E402
-    from xdesk import App, Desktop, Unavailable  # noqa: E402
+    from xdesk import App, Desktop, SessionManager, Unavailable  # noqa: E402
 except ImportError as missing:
     print(f"SKIP: {missing} (python3-xlib is needed to press close boxes)")
     sys.exit(SKIP)
@@ -300,6 +300,54 @@ def close_box_cancel_then_yes_rewrites(ctx):
     expect(app.wait_exit() == 0, "the program did not end cleanly")
     expect(read(target) == b"[InternetShortcut]\r\nURL=http://new.example/\r\n",
            f"unexpected bytes: {read(target)!r}")
+
+
+@journey
+def logout_asks_about_the_link(ctx):
+    """A logout through a real session manager (XSMP, as on an X desktop): nothing asked
+    without unsaved work, nor where the session manager gives no leave to ask; else the
+    question, whose Cancel calls the logout off and whose No lets it go on; the session
+    manager's end then ends the program without asking again."""
+    try:
+        manager = SessionManager(ctx.session_manager)
+    except Unavailable as why:
+        print(f"note: {why}; the logout is not tried")
+        return
+    try:
+        app = ctx.start(settings=QUIET, env={"SESSION_MANAGER": manager.address})
+        manager.expect("registered")
+        main = ctx.desk.wait_window(MAIN)
+        manager.send("logout")
+        manager.expect("save-yourself-done success=1")
+        manager.send("cancelled")
+
+        retype(ctx, main, "http://typed.example/")
+        manager.send("logout-without-asking")
+        manager.expect("save-yourself-done success=1")
+        expect(ctx.desk.windows(r"Tarnwick") == [main], "something was asked")
+        manager.send("cancelled")
+
+        manager.send("logout")
+        manager.expect("interact-request")
+        answer_prompt(ctx.desk, main, ["Escape"])
+        manager.expect("interact-done cancel=1")
+        manager.expect("save-yourself-done success=0")
+        manager.send("cancelled")
+        time.sleep(0.5)
+        expect(app.running(), "the called-off logout ended the program")
+
+        manager.send("logout")
+        manager.expect("interact-request")
+        ctx.shot("logout-question")
+        answer_prompt(ctx.desk, main, ["n"])
+        manager.expect("interact-done cancel=0")
+        manager.expect("save-yourself-done success=1")
+        manager.send("die")
+        expect(app.wait_exit() == 0, "the program did not end cleanly at the session's end")
+        manager.expect("closed")
+        expect(os.listdir(app.files) == [], f"something was written: {os.listdir(app.files)}")
+    finally:
+        manager.close()
 
 
 @journey
@@ -726,10 +774,11 @@ def exports_then_converts(ctx):
 
 
 class Context:
-    def __init__(self, desk, bin_dir, shots):
+    def __init__(self, desk, bin_dir, shots, session_manager=None):
         self.desk = desk
         self.bin_dir = bin_dir
         self.shots = shots
+        self.session_manager = session_manager
         self.apps = []
         self.name = ""
 
@@ -767,6 +816,8 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--wm", default=None)
     parser.add_argument("--shots", default=None)
+    parser.add_argument("--session-manager", default=None,
+                        help="the test session manager (xsmp_manager) the logout journey uses")
     parser.add_argument("only", nargs="*")
     options = parser.parse_args()
 
@@ -780,7 +831,8 @@ def main():
         for fn in JOURNEYS:
             if options.only and fn.__name__ not in options.only:
                 continue
-            ctx = Context(desk, os.path.abspath(options.bin), options.shots)
+            ctx = Context(desk, os.path.abspath(options.bin), options.shots,
+                          options.session_manager)
             ctx.name = fn.__name__
             started = time.monotonic()
             try:

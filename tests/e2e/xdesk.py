@@ -6,11 +6,13 @@ through the program's own code.
 """
 
 import os
+import queue
 import re
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 from Xlib import X, display as xdisplay, protocol
@@ -368,3 +370,56 @@ class App:
         if not keep_home:
             shutil.rmtree(self.home, ignore_errors=True)
         return output
+
+
+class SessionManager:
+    """A session manager of the X Session Management Protocol (tests/e2e/xsmp_manager.cpp), for
+    a program started with `env={"SESSION_MANAGER": manager.address}`: it logs the program out
+    as a desktop's session manager does, and reports each message the program sends back."""
+
+    def __init__(self, program):
+        if not program or not os.access(program, os.X_OK):
+            raise Unavailable("no session manager was built (libSM's headers are missing)")
+        self._proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      text=True, bufsize=1)
+        self._lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        first = self.next_line()
+        if not first.startswith("listening "):
+            self.close()
+            raise Unavailable(f"the session manager did not start: {first!r}")
+        self.address = first.split(" ", 1)[1]
+
+    def _read(self):
+        for line in self._proc.stdout:
+            self._lines.put(line.strip())
+        self._lines.put(None)
+
+    def next_line(self, timeout=15):
+        """The next message of the program (registered, interact-request, interact-done
+        cancel=N, save-yourself-done success=N, closed)."""
+        try:
+            line = self._lines.get(timeout=timeout)
+        except queue.Empty:
+            raise AssertionError("the session manager heard nothing")
+        if line is None:
+            raise AssertionError("the session manager ended")
+        return line
+
+    def expect(self, line, timeout=15):
+        got = self.next_line(timeout)
+        if got != line:
+            raise AssertionError(f"the session manager heard {got!r}, not {line!r}")
+
+    def send(self, command):
+        """logout, logout-without-asking, cancelled or die."""
+        self._proc.stdin.write(command + "\n")
+        self._proc.stdin.flush()
+
+    def close(self):
+        if self._proc.poll() is None:
+            self._proc.stdin.close()
+            try:
+                self._proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self._proc.kill()
