@@ -351,6 +351,29 @@ def logout_asks_about_the_link(ctx):
 
 
 @journey
+def export_starts_in_the_documents_folder(ctx):
+    """Export As... of a document without a file starts in the user's documents folder, not in
+    the program's own: a bare name typed into the real dialog lands there."""
+    app, main = start_quiet(ctx, "http://export.example/")
+    documents = os.path.join(app.home, "Documents")
+    os.makedirs(documents)
+    ctx.desk.key("alt+f", "x")  # File, "E&xport As..."
+    dialog = ctx.desk.wait_window(r"Export As")
+    ctx.desk.focus(dialog)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("bare.desktop")
+    ctx.desk.key("Return")
+    ctx.desk.wait_gone(r"Export As")
+    target = os.path.join(documents, "bare.desktop")
+    deadline = time.monotonic() + 5
+    while not os.path.exists(target) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect(os.path.exists(target), f"not in {documents}: {os.listdir(documents)}")
+    expect(not os.path.exists(os.path.join(ctx.bin_dir, "bare.desktop")),
+           "written beside the program")
+
+
+@journey
 def failed_save_keeps_the_program(ctx):
     app = ctx.start(settings=QUIET)
     main = ctx.desk.wait_window(MAIN)
