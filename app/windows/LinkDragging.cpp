@@ -13,8 +13,17 @@ bool answerDrag(QEvent* event) {
     if (classify(drag->mimeData()).kind == Drop::Kind::Nothing)
         drag->ignore();
     else
-        drag->acceptProposedAction();
+        acceptAsCopy(drag);
     return true;
+}
+
+void acceptAsCopy(QDropEvent* event) {
+    if (!event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 } // namespace linkdrop

@@ -290,7 +290,7 @@ bool MainForm::takeDrag(QEvent* event) {
             leftover::tellAboutCopies(dropped.path, this);
             break;
         }
-        drop->acceptProposedAction();
+        linkdrop::acceptAsCopy(drop);
         return true;
     }
     default:

@@ -156,7 +156,7 @@ bool frmRAList::eventFilter(QObject* watched, QEvent* event) {
         row->selectAll();
         row->insert(dropped.link);
         row->setFocus();
-        drop->acceptProposedAction();
+        linkdrop::acceptAsCopy(drop);
         return true;
     }
     default:

@@ -120,23 +120,29 @@ inline void typeInto(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-// A drag entering `target` and dropped there, as the toolkit delivers it; whether the drag was
-// taken (the drop is sent only then, as a real drag ends).
-inline bool dragAndDrop(QWidget* target, const QMimeData& data) {
+// A drag entering `target` and dropped there, as the toolkit delivers it, from a source that
+// offers `actions` with `modifiers` held; the action the target took (IgnoreAction when it
+// refused the drag, the drop then not being sent, as a real drag ends).
+inline Qt::DropAction dropActionTaken(QWidget* target, const QMimeData& data,
+                                      Qt::DropActions actions,
+                                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF at = target->rect().center();
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &move);
     if (!move.isAccepted())
-        return false;
-    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        return Qt::IgnoreAction;
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// The same from a source that offers a copy or a link; whether the drop was taken.
+inline bool dragAndDrop(QWidget* target, const QMimeData& data) {
+    return dropActionTaken(target, data, Qt::CopyAction | Qt::LinkAction) != Qt::IgnoreAction;
 }
 
 // Opens a menu of the bar and clicks one of its items with the mouse.

@@ -62,6 +62,8 @@ private slots:
     void dropsRefused_data();
     void dropsRefused();
     void dropOnPlayListRow();
+    void dropsTakenAsCopies_data();
+    void dropsTakenAsCopies();
 };
 
 void OpenLinkTest::init() {
@@ -399,6 +401,46 @@ void OpenLinkTest::dropOnPlayListRow() {
     lines.setText("a\nb");
     QVERIFY(!dragAndDrop(editor->txtRA[0], lines));
     QCOMPARE(editor->txtRA[0]->text(), QString("http://"));
+}
+
+// A source told its drop was a move deletes what it offered (a file manager's Shift+drag): every
+// drop is taken as a copy, and a source that cannot be copied from is refused.
+void OpenLinkTest::dropsTakenAsCopies_data() {
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("taken");
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    for (const bool file : {false, true}) {
+        const char* what = file ? "file" : "link";
+        for (const char* onto : {"main window", "play list row"}) {
+            QTest::addRow("%s on %s, move proposed", what, onto)
+                << onto << file << copyOrMove << int(Qt::CopyAction);
+            QTest::addRow("%s on %s, move only", what, onto)
+                << onto << file << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+        }
+    }
+}
+
+void OpenLinkTest::dropsTakenAsCopies() {
+    QFETCH(QString, onto);
+    QFETCH(bool, file);
+    QFETCH(int, actions);
+    QFETCH(int, taken);
+    const QString path = m_app.path("moved.url");
+    QVERIFY(writeBytes(path, "[InternetShortcut]\r\nURL=http://moved.example/\r\n"));
+    QMimeData data;
+    data.setUrls({file ? QUrl::fromLocalFile(path) : QUrl("http://moved.example/")});
+    QWidget* target = m_main->URLtxt;
+    if (onto == "play list row") {
+        frmRAList* editor = FormInstance<frmRAList>::show();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        target = editor->txtRA[1];
+    }
+    const auto offered = Qt::DropActions(static_cast<Qt::DropAction>(actions));
+    // Shift held: the modifier that asks a file manager's drag to move.
+    QCOMPARE(int(testsupport::dropActionTaken(target, data, offered, Qt::ShiftModifier)), taken);
+    QCOMPARE(m_app.messages(), 0);
 }
 
 QTEST_MAIN(OpenLinkTest)
