@@ -736,7 +736,10 @@ int writeToSpecial(Fd fd, const QByteArray& bytes) {
 int openTarget(const std::string& path, Fd& fd, bool& madeHere) {
     madeHere = false;
     constexpr int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    Fd probe(::open(path.c_str(), flags));
+    // The first look only finds what is there (the links followed as the kernel allows): it
+    // opens nothing. An open for writing without O_CREAT would pass where the shell's is
+    // refused (another user's pipe in a sticky folder), and a pipe's reader would see it.
+    Fd probe(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!probe.valid()) {
         if (errno != ENOENT)
             return errno;
@@ -749,15 +752,15 @@ int openTarget(const std::string& path, Fd& fd, bool& madeHere) {
         madeHere = fd.valid();
         return fd.valid() ? 0 : errno;
     }
-    // Opened again with O_CREAT, as the shell opens it: the kernel guards only opens that could
-    // create against another user's file or pipe in a sticky folder (protected_regular,
+    // Opened with O_CREAT, as the shell opens it: the kernel guards only opens that could create
+    // against another user's file or pipe in a sticky folder (protected_regular,
     // protected_fifos).
     fd = Fd(::open(path.c_str(), flags | O_CREAT, 0666));
     if (!fd.valid())
         return errno;
     struct stat a {
     }, b{};
-    // The file went away between the two opens and the second made an empty one.
+    // The file went away between the look and the open, and the open made an empty one.
     madeHere = ::fstat(probe.get(), &a) == 0 && ::fstat(fd.get(), &b) == 0 && !sameFile(a, b) &&
                b.st_size == 0 && b.st_uid == ::geteuid();
     return 0;

@@ -21,10 +21,11 @@ enum class GroupUse { JoinOpenGroup, Never };
 //
 // - The path is opened as given, so the kernel follows its links and applies its protections
 //   (protected_symlinks, protected_regular, protected_fifos) exactly as for the shell's `>`:
-//   what `sh -c 'printf x > PATH'` is refused, this is refused too. Root is also refused a
-//   regular file without any write bit, and new files in a folder without any write bit: that
-//   is how a read-only file or folder looks here, and it should stop the administrator as it
-//   stops everyone else.
+//   what `sh -c 'printf x > PATH'` is refused, this is refused too, and what the shell would
+//   not open is not opened either (the first look at the path opens nothing). Root is also refused
+//   a regular file without any write bit, and new files in a folder without any write bit: that is
+//   how a read-only file or folder looks here, and it should stop the administrator as it stops
+//   everyone else.
 // - An existing regular file is replaced atomically (a temporary file beside it, synced, then
 //   renamed over it in the folder that really holds it, so a symbolic link stays a link and its
 //   target is written) only where that keeps its identity: the folder takes the temporary, the

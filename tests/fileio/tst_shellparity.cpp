@@ -1,7 +1,8 @@
 // The writer against a local attacker: with the kernel's link protections on as Debian ships
 // them, whatever `sh -c 'printf x > PATH'` is refused, twk's Create_File is refused too, for the
-// same path and user. Each row plants something in a sticky folder, lets one user write through
-// it with the shell and (on a fresh copy of the scene) with twk, and compares.
+// same path and user, and what the shell does not open twk does not open either. Each row plants
+// something in a sticky folder, lets one user write through it with the shell and (on a fresh
+// copy of the scene) with twk, and compares.
 #include "Nobody.h"
 #include "TestFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,7 +159,15 @@ int runAs(const User& who, const QStringList& command, QString* err = nullptr) {
 struct Outcome {
     bool refused = false;
     QByteArray hurt; // the victim file's bytes after the write ("<unreadable>" when absent)
+    bool pipeSawWriter = false; // the planted pipe's reader saw it opened for writing
 };
+
+// Whether a writer has opened the pipe that `reader` reads since the reader opened it: the
+// kernel reports the hang-up of a writer that came and went, and nothing before any came.
+bool sawWriter(int reader) {
+    pollfd p{reader, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLIN));
+}
 
 } // namespace
 
@@ -243,13 +253,17 @@ void ShellParityTest::refusesWhatTheShellRefuses() {
                         &err);
         if (!withShell && status != 0 && status != 1)
             qWarning("twk ended with %d: %s", status, qPrintable(err));
-        return {status != 0, scene.hurt.isEmpty() ? QByteArray() : readBytes(scene.hurt)};
+        return {status != 0, scene.hurt.isEmpty() ? QByteArray() : readBytes(scene.hurt),
+                scene.reader >= 0 && sawWriter(scene.reader)};
     };
 
     const Outcome shell = attempt(true);
     QCOMPARE(shell.refused, refused);
     const Outcome writer_ = attempt(false);
     QCOMPARE(writer_.refused, shell.refused);
+    // Where the shell's open is refused, the pipe is never opened for writing: no look at it
+    // first either.
+    QCOMPARE(writer_.pipeSawWriter, shell.pipeSawWriter);
     if (refused) {
         // Nothing of the victim's changed, and no file appeared where none was.
         const QByteArray untouched = plant == Plant::LinkToNewFile ? QByteArray("<unreadable>")
