@@ -573,14 +573,23 @@ int openRecoveryFolder(Folder& out) {
     return openFolder(path, out);
 }
 
-// The names of the copies under `base` in `folder`, by slot.
-std::vector<std::string> copiesIn(const Folder& folder, const std::string& base) {
+// Whether a file found under a copy's name can be a copy of `file`'s old bytes: one a writer of
+// that file made, so owned by its owner (a copy root makes is given to the file's owner) or by
+// the user writing now. In a shared folder anyone may leave a file of that name; a stranger's is
+// never named to the user as their old bytes, and never taken for a sign of an unfinished write.
+bool copyOf(const struct stat& copy, const struct stat& file) {
+    return S_ISREG(copy.st_mode) && (copy.st_uid == file.st_uid || copy.st_uid == ::geteuid());
+}
+
+// The names of the copies of `file` under `base` in `folder`, by slot.
+std::vector<std::string> copiesIn(const Folder& folder, const std::string& base,
+                                  const struct stat& file) {
     std::vector<std::string> names;
     for (int slot = 0; slot < copySlots; ++slot) {
         const std::string name = copyName(base, slot);
         struct stat copy {};
         if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(copy.st_mode))
+            copyOf(copy, file))
             names.push_back(name);
     }
     return names;
@@ -589,12 +598,12 @@ std::vector<std::string> copiesIn(const Folder& folder, const std::string& base)
 // Whether a rewrite in place of this file (named `name` in `folder`, when that is known) left
 // a copy of its old bytes beside it or in the recovery folder.
 bool hasLeftoverCopy(const Folder* folder, const std::string& name, const struct stat& st) {
-    if (folder && !copiesIn(*folder, copyBaseBeside(name)).empty())
+    if (folder && !copiesIn(*folder, copyBaseBeside(name), st).empty())
         return true;
     Folder recovery;
     const std::string path = recoveryFolderPath();
     return !path.empty() && openFolder(path, recovery) == 0 &&
-           !copiesIn(recovery, copyBaseByIdentity(st)).empty();
+           !copiesIn(recovery, copyBaseByIdentity(st), st).empty();
 }
 
 // A copy of old bytes, whole and on disk, until the change it guards is on disk too.
@@ -603,8 +612,12 @@ struct RecoveryCopy {
     std::string name;
     Fd fd;
 
+    // Only while the name still leads to this copy: what stands under it otherwise is not ours.
     void remove() {
-        if (folder)
+        struct stat there {};
+        struct stat made {};
+        if (folder && ::fstatat(folder->fd.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstat(fd.get(), &made) == 0 && sameFile(there, made))
             ::unlinkat(folder->fd.get(), name.c_str(), 0);
         folder.reset();
     }
@@ -1015,7 +1028,7 @@ QStringList leftoverCopiesOf(const QString& path) {
         return {};
     QStringList found;
     const auto look = [&](const Folder& folder, const std::string& base) {
-        for (const std::string& name : copiesIn(folder, base))
+        for (const std::string& name : copiesIn(folder, base, st))
             found << QFile::decodeName((folder.path + "/" + name).c_str());
     };
     Folder beside;

@@ -65,7 +65,10 @@ int writeFileSafely(const QString& path, qsizetype readLimit, const ComposeBytes
 
 // The copies of `path`'s old bytes that a rewrite in place made and did not get to remove
 // (it was killed or the machine stopped): beside the file, and in the user's recovery folder
-// (found by the file's identity). Empty when there are none.
+// (found by the file's identity). Only a copy owned by the file's owner or by this user counts:
+// in a shared folder another user may leave a file of that name, which holds nothing of ours.
+// Empty when there are none. A write goes by the same rule: another user's file under a copy's
+// name neither keeps the write from composing from the old bytes nor is ever removed.
 QStringList leftoverCopiesOf(const QString& path);
 
 // What to tell the user about those copies, in one sentence naming the file and each copy; empty
