@@ -670,7 +670,9 @@ int makeCopyIn(const FolderRef& folder, const std::string& base, int oldBytes,
     return EEXIST;
 }
 
-// Beside the file where its folder takes new files, else in the user's recovery folder. The
+// Beside the file where its folder takes new files, else in the user's recovery folder. Where
+// the folder refused it and the recovery folder failed too, NoPlaceForRecoveryCopy: "permission
+// denied" alone would send the user looking at the file, which they may write. Otherwise the
 // error is the one met beside the file, which is the one that says why.
 int makeRecoveryCopy(int fd, const struct stat& st, const FolderRef& folder,
                      const std::string& name, RecoveryCopy& out) {
@@ -687,7 +689,7 @@ int makeRecoveryCopy(int fd, const struct stat& st, const FolderRef& folder,
     if (openRecoveryFolder(*recovery) == 0 &&
         makeCopyIn(recovery, copyBaseByIdentity(st), oldBytes.get(), st, out) == 0)
         return 0;
-    return first;
+    return folder && (first == EACCES || first == EPERM) ? NoPlaceForRecoveryCopy : first;
 }
 
 // Puts the old bytes back after a failure part-way; the copy stays where that fails too.
@@ -1040,6 +1042,21 @@ QStringList leftoverCopiesOf(const QString& path) {
     if (!recoveryPath.empty() && openFolder(recoveryPath, recovery) == 0)
         look(recovery, copyBaseByIdentity(st));
     return found;
+}
+
+QString describeWriteFailure(int error) {
+    if (error != NoPlaceForRecoveryCopy)
+        return QString::fromLocal8Bit(std::strerror(error));
+    const QString recovery = recoveryFolder();
+    if (recovery.isEmpty())
+        return QCoreApplication::translate(
+            "SafeWrite", "No recovery copy of the file could be kept: its folder takes no new "
+                         "files, and there is no recovery folder (neither XDG_STATE_HOME nor a "
+                         "home folder is set)");
+    return QCoreApplication::translate(
+               "SafeWrite", "No recovery copy of the file could be kept: its folder takes no new "
+                            "files, and none could be made in \"%1\"")
+        .arg(recovery);
 }
 
 QString leftoverCopiesNotice(const QString& path) {

@@ -16,8 +16,17 @@ namespace twk {
 // Whether a write may wait for the thread's open WriteGroup (see below).
 enum class GroupUse { JoinOpenGroup, Never };
 
+// A failure of a rewrite in place (below) that is no errno: the copy of the old bytes it makes
+// first could be kept neither beside the file, whose folder takes no new files, nor in the
+// recovery folder (none could be made there: no home, say). Beyond every errno, and within the
+// 16 bits a result code carries.
+inline constexpr int NoPlaceForRecoveryCopy = 0x7E01;
+
+// What a failure of the writer is, in words: the errno's text, or the writer's own.
+QString describeWriteFailure(int error);
+
 // Replaces the file at `path` with `bytes` and returns 0, or returns the errno of the failure
-// and leaves any existing file as it was.
+// (or NoPlaceForRecoveryCopy) and leaves any existing file as it was.
 //
 // - The path is opened as given, so the kernel follows its links and applies its protections
 //   (protected_symlinks, protected_regular, protected_fifos) exactly as for the shell's `>`:
@@ -33,10 +42,10 @@ enum class GroupUse { JoinOpenGroup, Never };
 //   among them) can be carried over.
 // - Otherwise it is rewritten in place, recoverably: a whole, synced copy of the old bytes is
 //   made first (".<name>.twk-old" beside the file, or in the user's recovery folder where the
-//   file's folder takes no new files), then the new size is reserved (a full disk fails before
-//   anything changes), the bytes written, cut to size and synced, and the copy removed. A crash
-//   at any moment leaves the old bytes, the new bytes, or the whole copy; leftoverCopiesOf()
-//   finds such a copy.
+//   file's folder takes no new files; with neither, NoPlaceForRecoveryCopy and nothing changes),
+//   then the new size is reserved (a full disk fails before anything changes), the bytes
+//   written, cut to size and synced, and the copy removed. A crash at any moment leaves the old
+//   bytes, the new bytes, or the whole copy; leftoverCopiesOf() finds such a copy.
 // - A new file appears only whole: written unnamed (or under a temporary name), synced, then
 //   linked into place. A file that appears under the name meanwhile is never replaced: EEXIST.
 // - Devices and pipes are written where they are (a pipe without a reader fails, ENXIO).
