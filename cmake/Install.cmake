@@ -1,18 +1,16 @@
 # Installing Tarnwick the way Linux desktop software is installed, and packaging it as a .deb.
 #
 # Everything that must sit side by side (the program, the component library it finds beside
-# itself, the platform library, the tools and tod.dat) goes into one private folder,
-# <libdir>/tarnwick, where the $ORIGIN run paths hold as they do in build/bin. The commands a
-# user types are symbolic links to it in <bindir>; the program finds its folder through
-# /proc/self/exe, which names the real file, not the link.
-include(GNUInstallDirs)
-
-set(TWK_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/tarnwick)
-
+# itself, the platform library and the tools) goes into one private folder, <libdir>/tarnwick
+# (TWK_PRIVATE_DIR, see InstallFolders.cmake), where the $ORIGIN run paths hold as they do in
+# build/bin; the tips and the translations, the same on every architecture, go into
+# <datadir>/tarnwick (TWK_DATA_DIR). The commands a user types are symbolic links to the private
+# folder in <bindir>; the program finds its folder through /proc/self/exe, which names the real
+# file, not the link, and its data from there.
 install(TARGETS tarnwick twk regsvr TWK_DLL twkplatform
   RUNTIME DESTINATION ${TWK_PRIVATE_DIR}
   LIBRARY DESTINATION ${TWK_PRIVATE_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/resources/tod.dat DESTINATION ${TWK_PRIVATE_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/tod.dat DESTINATION ${TWK_DATA_DIR})
 
 foreach(command tarnwick twk regsvr)
   file(RELATIVE_PATH target_path /${CMAKE_INSTALL_BINDIR} /${TWK_PRIVATE_DIR}/${command})
@@ -105,8 +103,8 @@ add_custom_command(OUTPUT ${TWK_PACKAGE_BUILD_DIR}/changelog.gz
   DEPENDS ${TWK_PACKAGE_BUILD_DIR}/changelog
   COMMENT "Compressing the changelog")
 
-# Manual pages, from the roff sources in docs/man. twk(1)'s method list is printed by the twk
-# just built, from the table that drives twk --help.
+# Manual pages, from the roff sources in docs/man, naming the folders this build installs to.
+# twk(1)'s method list is printed by the twk just built, from the table that drives twk --help.
 set(twk_pages)
 foreach(page tarnwick regsvr twk)
   set(twk_template ${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in)
@@ -120,6 +118,7 @@ foreach(page tarnwick regsvr twk)
   add_custom_command(OUTPUT ${twk_page} ${twk_page}.gz
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${twk_template} -DOUTPUT=${twk_page}
             -DVERSION=${PROJECT_VERSION} -DDATE=${TWK_MANUAL_DATE} -DGZIP=${TWK_GZIP}
+            -DPRIVATE_FOLDER=${TWK_PRIVATE_FOLDER} -DDATA_FOLDER=${TWK_DATA_FOLDER}
             ${twk_methods_from}
             -P ${PROJECT_SOURCE_DIR}/docs/man/page.cmake
     DEPENDS ${twk_template} ${PROJECT_SOURCE_DIR}/docs/man/page.cmake ${twk_page_needs}
@@ -144,7 +143,9 @@ set(CPACK_PACKAGE_CONTACT "${TWK_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Write Internet Shortcuts and RealPlayer play lists by hand")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY tarnwick)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs where the build is configured to (the presets: /usr), so that the folders
+# its manual pages name are the folders it fills.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

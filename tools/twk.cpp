@@ -593,8 +593,7 @@ int runBatch(Caller& caller) {
                 continue;
             printError(QStringLiteral("line %1: ").arg(writes[i].line),
                        QStringLiteral("%1 failed: %2")
-                           .arg(writes[i].method,
-                                QString::fromLocal8Bit(std::strerror(results[i].error))));
+                           .arg(writes[i].method, twk::describeWriteFailure(results[i].error)));
             status = 1;
         }
         writes.clear();

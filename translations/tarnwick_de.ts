@@ -590,6 +590,17 @@ Try &apos;tarnwick --help&apos; for more information.
     </message>
 </context>
 <context>
+    <name>SafeWrite</name>
+    <message>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and there is no recovery folder (neither XDG_STATE_HOME nor a home folder is set)</source>
+        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und es gibt keinen Wiederherstellungsordner (weder XDG_STATE_HOME noch ein Benutzerordner ist festgelegt)</translation>
+    </message>
+    <message>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in &quot;%1&quot;</source>
+        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und in &quot;%1&quot; konnte keine angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>SaveQuestion</name>
     <message>
         <source>Your Internet Shortcut haven&apos;t been saved. Do you want to save it now ?</source>

@@ -590,6 +590,17 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     </message>
 </context>
 <context>
+    <name>SafeWrite</name>
+    <message>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and there is no recovery folder (neither XDG_STATE_HOME nor a home folder is set)</source>
+        <translation>Aucune copie de récupération du fichier n&apos;a pu être conservée : son dossier n&apos;accepte pas de nouveaux fichiers, et il n&apos;y a pas de dossier de récupération (ni XDG_STATE_HOME ni un dossier personnel n&apos;est défini)</translation>
+    </message>
+    <message>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in &quot;%1&quot;</source>
+        <translation>Aucune copie de récupération du fichier n&apos;a pu être conservée : son dossier n&apos;accepte pas de nouveaux fichiers, et aucune n&apos;a pu être créée dans « %1 »</translation>
+    </message>
+</context>
+<context>
     <name>SaveQuestion</name>
     <message>
         <source>Your Internet Shortcut haven&apos;t been saved. Do you want to save it now ?</source>

@@ -2,8 +2,6 @@
 
 #include "fileio/SafeWrite.h"
 
-#include <cstring>
-
 namespace linkexport {
 
 QString writeLink(const QString& path, linkformats::Format format, const QString& url) {
@@ -12,7 +10,7 @@ QString writeLink(const QString& path, linkformats::Format format, const QString
         return written.problem;
     // Written at once: nobody commits a group for an export.
     if (const int error = twk::writeFileSafely(path, written.bytes, twk::GroupUse::Never))
-        return QString::fromLocal8Bit(std::strerror(error)) + u'.';
+        return twk::describeWriteFailure(error) + u'.';
     return {};
 }
 

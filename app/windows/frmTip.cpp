@@ -132,7 +132,7 @@ QString frmTip::tipsFilePath() {
 
 QString frmTip::programTipsFilePath() {
     const QString& folder = tipsFolderForTests();
-    const QString base = folder.isEmpty() ? com::programFolder() : folder;
+    const QString base = folder.isEmpty() ? forms::dataFolder(com::programFolder()) : folder;
     // The tips in the user's language where they are installed beside the English ones.
     if (const QString language = forms::currentLanguage(); !language.isEmpty()) {
         const QString translated =

@@ -19,10 +19,11 @@ public:
     ~frmTip() override;
 
     // Where the tips are read from: the user's own tips file when there is one that can be
-    // read, else the one beside the program. The package installs that one read-only, so a
-    // user's own tips go in their data folder.
+    // read, else the program's own. The package installs those read-only, so a user's own tips
+    // go in their data folder.
     static QString tipsFilePath();
-    // tod.dat in the program's folder (or in the folder set for tests).
+    // tod.dat (tod_<language>.dat where there is one) in the program's data folder: beside the
+    // program in a build, <datadir>/tarnwick when installed (or in the folder set for tests).
     static QString programTipsFilePath();
     // tarnwick/tod.dat in the user's data folder ($XDG_DATA_HOME, ~/.local/share when unset);
     // empty when there is no such folder.

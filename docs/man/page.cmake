@@ -1,10 +1,12 @@
-# Writes one manual page as it is installed: the template with the version and the date filled
-# in (and, given TWK, the method list twk prints for its page), then compressed with gzip -9n,
-# which leaves the name and time out of the header so that two builds give the same bytes.
+# Writes one manual page as it is installed: the template with the version, the date and the
+# installed folders filled in (and, given TWK, the method list twk prints for its page), then
+# compressed with gzip -9n, which leaves the name and time out of the header so that two builds
+# give the same bytes.
 #   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 -DGZIP=gzip
+#         -DPRIVATE_FOLDER=/usr/lib/tarnwick -DDATA_FOLDER=/usr/share/tarnwick
 #         [-DTWK=bin/twk] -P page.cmake
 # Leaves OUTPUT (for the tests to read) and OUTPUT.gz.
-foreach(required TEMPLATE OUTPUT VERSION DATE GZIP)
+foreach(required TEMPLATE OUTPUT VERSION DATE GZIP PRIVATE_FOLDER DATA_FOLDER)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "page.cmake needs -D${required}=...")
   endif()
@@ -12,6 +14,9 @@ endforeach()
 
 set(PROJECT_VERSION ${VERSION})
 set(TWK_MANUAL_DATE ${DATE})
+# A folder's dashes (lib/x86_64-linux-gnu) are dashes in roff, not hyphens.
+string(REPLACE "-" "\\-" TWK_PRIVATE_FOLDER "${PRIVATE_FOLDER}")
+string(REPLACE "-" "\\-" TWK_DATA_FOLDER "${DATA_FOLDER}")
 if(DEFINED TWK)
   execute_process(COMMAND ${TWK} --manual-methods
     OUTPUT_VARIABLE TWK_METHODS OUTPUT_STRIP_TRAILING_WHITESPACE

@@ -1,5 +1,6 @@
 #include "ComRuntime.h"
 
+#include "fileio/SafeWrite.h"
 #include "registry/Registry.h"
 
 #include <QByteArray>
@@ -57,7 +58,7 @@ QString fromBstr(BSTR text) {
 
 QString describe(HRESULT hr) {
     if (const int err = ERRNO_FROM_HRESULT(hr))
-        return QString::fromLocal8Bit(std::strerror(err));
+        return twk::describeWriteFailure(err);
     switch (hr) {
     case REGDB_E_CLASSNOTREG:
         return QCoreApplication::translate(

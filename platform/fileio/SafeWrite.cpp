@@ -573,14 +573,23 @@ int openRecoveryFolder(Folder& out) {
     return openFolder(path, out);
 }
 
-// The names of the copies under `base` in `folder`, by slot.
-std::vector<std::string> copiesIn(const Folder& folder, const std::string& base) {
+// Whether a file found under a copy's name can be a copy of `file`'s old bytes: one a writer of
+// that file made, so owned by its owner (a copy root makes is given to the file's owner) or by
+// the user writing now. In a shared folder anyone may leave a file of that name; a stranger's is
+// never named to the user as their old bytes, and never taken for a sign of an unfinished write.
+bool copyOf(const struct stat& copy, const struct stat& file) {
+    return S_ISREG(copy.st_mode) && (copy.st_uid == file.st_uid || copy.st_uid == ::geteuid());
+}
+
+// The names of the copies of `file` under `base` in `folder`, by slot.
+std::vector<std::string> copiesIn(const Folder& folder, const std::string& base,
+                                  const struct stat& file) {
     std::vector<std::string> names;
     for (int slot = 0; slot < copySlots; ++slot) {
         const std::string name = copyName(base, slot);
         struct stat copy {};
         if (::fstatat(folder.fd.get(), name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(copy.st_mode))
+            copyOf(copy, file))
             names.push_back(name);
     }
     return names;
@@ -589,12 +598,12 @@ std::vector<std::string> copiesIn(const Folder& folder, const std::string& base)
 // Whether a rewrite in place of this file (named `name` in `folder`, when that is known) left
 // a copy of its old bytes beside it or in the recovery folder.
 bool hasLeftoverCopy(const Folder* folder, const std::string& name, const struct stat& st) {
-    if (folder && !copiesIn(*folder, copyBaseBeside(name)).empty())
+    if (folder && !copiesIn(*folder, copyBaseBeside(name), st).empty())
         return true;
     Folder recovery;
     const std::string path = recoveryFolderPath();
     return !path.empty() && openFolder(path, recovery) == 0 &&
-           !copiesIn(recovery, copyBaseByIdentity(st)).empty();
+           !copiesIn(recovery, copyBaseByIdentity(st), st).empty();
 }
 
 // A copy of old bytes, whole and on disk, until the change it guards is on disk too.
@@ -603,8 +612,12 @@ struct RecoveryCopy {
     std::string name;
     Fd fd;
 
+    // Only while the name still leads to this copy: what stands under it otherwise is not ours.
     void remove() {
-        if (folder)
+        struct stat there {};
+        struct stat made {};
+        if (folder && ::fstatat(folder->fd.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstat(fd.get(), &made) == 0 && sameFile(there, made))
             ::unlinkat(folder->fd.get(), name.c_str(), 0);
         folder.reset();
     }
@@ -657,7 +670,9 @@ int makeCopyIn(const FolderRef& folder, const std::string& base, int oldBytes,
     return EEXIST;
 }
 
-// Beside the file where its folder takes new files, else in the user's recovery folder. The
+// Beside the file where its folder takes new files, else in the user's recovery folder. Where
+// the folder refused it and the recovery folder failed too, NoPlaceForRecoveryCopy: "permission
+// denied" alone would send the user looking at the file, which they may write. Otherwise the
 // error is the one met beside the file, which is the one that says why.
 int makeRecoveryCopy(int fd, const struct stat& st, const FolderRef& folder,
                      const std::string& name, RecoveryCopy& out) {
@@ -674,7 +689,7 @@ int makeRecoveryCopy(int fd, const struct stat& st, const FolderRef& folder,
     if (openRecoveryFolder(*recovery) == 0 &&
         makeCopyIn(recovery, copyBaseByIdentity(st), oldBytes.get(), st, out) == 0)
         return 0;
-    return first;
+    return folder && (first == EACCES || first == EPERM) ? NoPlaceForRecoveryCopy : first;
 }
 
 // Puts the old bytes back after a failure part-way; the copy stays where that fails too.
@@ -736,7 +751,10 @@ int writeToSpecial(Fd fd, const QByteArray& bytes) {
 int openTarget(const std::string& path, Fd& fd, bool& madeHere) {
     madeHere = false;
     constexpr int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    Fd probe(::open(path.c_str(), flags));
+    // The first look only finds what is there (the links followed as the kernel allows): it
+    // opens nothing. An open for writing without O_CREAT would pass where the shell's is
+    // refused (another user's pipe in a sticky folder), and a pipe's reader would see it.
+    Fd probe(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!probe.valid()) {
         if (errno != ENOENT)
             return errno;
@@ -749,15 +767,15 @@ int openTarget(const std::string& path, Fd& fd, bool& madeHere) {
         madeHere = fd.valid();
         return fd.valid() ? 0 : errno;
     }
-    // Opened again with O_CREAT, as the shell opens it: the kernel guards only opens that could
-    // create against another user's file or pipe in a sticky folder (protected_regular,
+    // Opened with O_CREAT, as the shell opens it: the kernel guards only opens that could create
+    // against another user's file or pipe in a sticky folder (protected_regular,
     // protected_fifos).
     fd = Fd(::open(path.c_str(), flags | O_CREAT, 0666));
     if (!fd.valid())
         return errno;
     struct stat a {
     }, b{};
-    // The file went away between the two opens and the second made an empty one.
+    // The file went away between the look and the open, and the open made an empty one.
     madeHere = ::fstat(probe.get(), &a) == 0 && ::fstat(fd.get(), &b) == 0 && !sameFile(a, b) &&
                b.st_size == 0 && b.st_uid == ::geteuid();
     return 0;
@@ -1012,7 +1030,7 @@ QStringList leftoverCopiesOf(const QString& path) {
         return {};
     QStringList found;
     const auto look = [&](const Folder& folder, const std::string& base) {
-        for (const std::string& name : copiesIn(folder, base))
+        for (const std::string& name : copiesIn(folder, base, st))
             found << QFile::decodeName((folder.path + "/" + name).c_str());
     };
     Folder beside;
@@ -1024,6 +1042,21 @@ QStringList leftoverCopiesOf(const QString& path) {
     if (!recoveryPath.empty() && openFolder(recoveryPath, recovery) == 0)
         look(recovery, copyBaseByIdentity(st));
     return found;
+}
+
+QString describeWriteFailure(int error) {
+    if (error != NoPlaceForRecoveryCopy)
+        return QString::fromLocal8Bit(std::strerror(error));
+    const QString recovery = recoveryFolder();
+    if (recovery.isEmpty())
+        return QCoreApplication::translate(
+            "SafeWrite", "No recovery copy of the file could be kept: its folder takes no new "
+                         "files, and there is no recovery folder (neither XDG_STATE_HOME nor a "
+                         "home folder is set)");
+    return QCoreApplication::translate(
+               "SafeWrite", "No recovery copy of the file could be kept: its folder takes no new "
+                            "files, and none could be made in \"%1\"")
+        .arg(recovery);
 }
 
 QString leftoverCopiesNotice(const QString& path) {

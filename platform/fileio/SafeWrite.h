@@ -16,15 +16,25 @@ namespace twk {
 // Whether a write may wait for the thread's open WriteGroup (see below).
 enum class GroupUse { JoinOpenGroup, Never };
 
+// A failure of a rewrite in place (below) that is no errno: the copy of the old bytes it makes
+// first could be kept neither beside the file, whose folder takes no new files, nor in the
+// recovery folder (none could be made there: no home, say). Beyond every errno, and within the
+// 16 bits a result code carries.
+inline constexpr int NoPlaceForRecoveryCopy = 0x7E01;
+
+// What a failure of the writer is, in words: the errno's text, or the writer's own.
+QString describeWriteFailure(int error);
+
 // Replaces the file at `path` with `bytes` and returns 0, or returns the errno of the failure
-// and leaves any existing file as it was.
+// (or NoPlaceForRecoveryCopy) and leaves any existing file as it was.
 //
 // - The path is opened as given, so the kernel follows its links and applies its protections
 //   (protected_symlinks, protected_regular, protected_fifos) exactly as for the shell's `>`:
-//   what `sh -c 'printf x > PATH'` is refused, this is refused too. Root is also refused a
-//   regular file without any write bit, and new files in a folder without any write bit: that
-//   is how a read-only file or folder looks here, and it should stop the administrator as it
-//   stops everyone else.
+//   what `sh -c 'printf x > PATH'` is refused, this is refused too, and what the shell would
+//   not open is not opened either (the first look at the path opens nothing). Root is also refused
+//   a regular file without any write bit, and new files in a folder without any write bit: that is
+//   how a read-only file or folder looks here, and it should stop the administrator as it stops
+//   everyone else.
 // - An existing regular file is replaced atomically (a temporary file beside it, synced, then
 //   renamed over it in the folder that really holds it, so a symbolic link stays a link and its
 //   target is written) only where that keeps its identity: the folder takes the temporary, the
@@ -32,10 +42,10 @@ enum class GroupUse { JoinOpenGroup, Never };
 //   among them) can be carried over.
 // - Otherwise it is rewritten in place, recoverably: a whole, synced copy of the old bytes is
 //   made first (".<name>.twk-old" beside the file, or in the user's recovery folder where the
-//   file's folder takes no new files), then the new size is reserved (a full disk fails before
-//   anything changes), the bytes written, cut to size and synced, and the copy removed. A crash
-//   at any moment leaves the old bytes, the new bytes, or the whole copy; leftoverCopiesOf()
-//   finds such a copy.
+//   file's folder takes no new files; with neither, NoPlaceForRecoveryCopy and nothing changes),
+//   then the new size is reserved (a full disk fails before anything changes), the bytes
+//   written, cut to size and synced, and the copy removed. A crash at any moment leaves the old
+//   bytes, the new bytes, or the whole copy; leftoverCopiesOf() finds such a copy.
 // - A new file appears only whole: written unnamed (or under a temporary name), synced, then
 //   linked into place. A file that appears under the name meanwhile is never replaced: EEXIST.
 // - Devices and pipes are written where they are (a pipe without a reader fails, ENXIO).
@@ -64,7 +74,10 @@ int writeFileSafely(const QString& path, qsizetype readLimit, const ComposeBytes
 
 // The copies of `path`'s old bytes that a rewrite in place made and did not get to remove
 // (it was killed or the machine stopped): beside the file, and in the user's recovery folder
-// (found by the file's identity). Empty when there are none.
+// (found by the file's identity). Only a copy owned by the file's owner or by this user counts:
+// in a shared folder another user may leave a file of that name, which holds nothing of ours.
+// Empty when there are none. A write goes by the same rule: another user's file under a copy's
+// name neither keeps the write from composing from the old bytes nor is ever removed.
 QStringList leftoverCopiesOf(const QString& path);
 
 // What to tell the user about those copies, in one sentence naming the file and each copy; empty

@@ -1,6 +1,7 @@
 #include "Translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -50,8 +51,16 @@ QString chooseLanguage(const QStringList& uiLanguages, const QString& folder) {
     return {};
 }
 
-QString translationsFolder(const QString& besideFolder) {
-    return besideFolder + QStringLiteral("/translations");
+QString dataFolder(const QString& folder) {
+    const QString beside = folder + QLatin1Char('/');
+    if (QFileInfo(beside + QStringLiteral("translations")).isDir() ||
+        QFileInfo(beside + QStringLiteral("tod.dat")).isFile())
+        return folder;
+    return QDir::cleanPath(beside + QStringLiteral(TWK_DATA_FROM_PRIVATE));
+}
+
+QString translationsFolder(const QString& folder) {
+    return dataFolder(folder) + QStringLiteral("/translations");
 }
 
 QString installTranslations(const QString& folder) {

@@ -13,8 +13,14 @@ namespace forms {
 // user who lists English first asked for it.
 QString chooseLanguage(const QStringList& uiLanguages, const QString& folder);
 
-// The folder of translations beside a program or library folder: FOLDER/translations.
-QString translationsFolder(const QString& besideFolder);
+// The folder of the data that is the same on every architecture (the tips of the day, the
+// translations) for a program or library in `folder`: `folder` itself where the data lies beside
+// it (a build: a translations folder or tod.dat there), else the installed data folder as seen
+// from the installed program's folder (<libdir>/tarnwick -> <datadir>/tarnwick).
+QString dataFolder(const QString& folder);
+
+// The folder of translations for a program or library in `folder`: dataFolder()/translations.
+QString translationsFolder(const QString& folder);
 
 // Installs into the running application, once for each application object, the translation of
 // the language chosen from the user's locale (QLocale::system()): the program's and the

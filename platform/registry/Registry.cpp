@@ -3,6 +3,7 @@
 #include "Hive.h"
 #include "HiveFile.h"
 #include "fileio/OrdinaryFile.h"
+#include "fileio/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,7 @@ LSTATUS statusOfErrno(int err) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case twk::NoPlaceForRecoveryCopy:
         return ERROR_ACCESS_DENIED;
     case ENOSPC:
     case EDQUOT:
@@ -83,7 +85,7 @@ LSTATUS statusOfErrno(int err) {
 }
 
 QString reasonOf(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return twk::describeWriteFailure(err);
 }
 
 QString fromAnsi(const char* text) {

@@ -127,6 +127,7 @@ enum class Case {
     RootFileInUserFolder,
     UserFileInRootFolder,
     UserFileInRootFolderNoRecoveryFolder,
+    UserFileInRootFolderNoHome,
     HardLinks,
     OtherOwnersGroupFile,
     ExtendedAttribute,
@@ -165,9 +166,12 @@ void SafeWriteTest::writeCases_data() {
     QTest::addColumn<int>("expectedErrno"); // 0: written
     QTest::newRow("root's 0644 file in the user's folder") << Case::RootFileInUserFolder << EACCES;
     QTest::newRow("the user's file in root's folder") << Case::UserFileInRootFolder << 0;
-    // In place needs a copy of the old bytes first, and there is nowhere to put one.
+    // In place needs a copy of the old bytes first, and there is nowhere to put one: the message
+    // says so and names where it was looked for, not "Permission denied".
     QTest::newRow("the user's file in root's folder, no recovery folder")
-        << Case::UserFileInRootFolderNoRecoveryFolder << EACCES;
+        << Case::UserFileInRootFolderNoRecoveryFolder << twk::NoPlaceForRecoveryCopy;
+    QTest::newRow("the user's file in root's folder, the user has no home")
+        << Case::UserFileInRootFolderNoHome << twk::NoPlaceForRecoveryCopy;
     QTest::newRow("two hard links") << Case::HardLinks << 0;
     QTest::newRow("another owner's group-writable file") << Case::OtherOwnersGroupFile << 0;
     QTest::newRow("a file with an extended attribute") << Case::ExtendedAttribute << 0;
@@ -205,6 +209,8 @@ void SafeWriteTest::writeCases() {
     const QString state = scratch.filePath(QStringLiteral("state"));
     QVERIFY(QDir().mkpath(state) && own(state, nobody.uid, nobody.gid));
     QStringList env{QStringLiteral("XDG_STATE_HOME=") + state};
+    // Where the recovery copy was looked for, where there was nowhere to make it.
+    QString recoveryFolder;
     bool mounted = false;
     const QByteArray old = "old bytes";
     auto makeFile = [&](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
@@ -223,7 +229,21 @@ void SafeWriteTest::writeCases() {
         target = rootFolder + QStringLiteral("/home.url");
         QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
         env = QStringList{QStringLiteral("XDG_STATE_HOME=") + rootFolder};
+        recoveryFolder = rootFolder + QStringLiteral("/tarnwick/recovery");
         break;
+    case Case::UserFileInRootFolderNoHome: {
+        // nobody's home, as the password database gives it, is a folder that is not there.
+        const passwd* pw = ::getpwnam("nobody");
+        if (!pw || !pw->pw_dir || QFileInfo::exists(QFile::decodeName(pw->pw_dir)))
+            QSKIP("the user nobody has a home folder here");
+        target = rootFolder + QStringLiteral("/home.url");
+        QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
+        env = QStringList{QStringLiteral("-u"), QStringLiteral("XDG_STATE_HOME"),
+                          QStringLiteral("-u"), QStringLiteral("HOME")};
+        recoveryFolder =
+            QFile::decodeName(pw->pw_dir) + QStringLiteral("/.local/state/tarnwick/recovery");
+        break;
+    }
     case Case::HardLinks:
         QVERIFY(makeFile(target, nobody.uid, nobody.gid, 0644));
         otherName = userFolder + QStringLiteral("/other-name.url");
@@ -296,10 +316,17 @@ void SafeWriteTest::writeCases() {
     const Run run = runTwk(true, {QStringLiteral("Create_File"), target, url}, env);
 
     const FileState after = stateOf(target);
-    if (expectedErrno) {
-        QCOMPARE(run.exitCode, 1);
+    if (expectedErrno == twk::NoPlaceForRecoveryCopy) {
+        QVERIFY2(run.err.contains(QStringLiteral("No recovery copy of the file could be kept")) &&
+                     run.err.contains(QStringLiteral("\"") + recoveryFolder + u'"') &&
+                     !run.err.contains(QString::fromLocal8Bit(std::strerror(EACCES))),
+                 qPrintable(run.err));
+    } else if (expectedErrno) {
         QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(expectedErrno))),
                  qPrintable(run.err));
+    }
+    if (expectedErrno) {
+        QCOMPARE(run.exitCode, 1);
         if (!device)
             QCOMPARE(readBytes(target), bytesBefore);
         QCOMPARE(after.owner, before.owner);

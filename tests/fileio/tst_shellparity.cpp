@@ -1,7 +1,9 @@
 // The writer against a local attacker: with the kernel's link protections on as Debian ships
 // them, whatever `sh -c 'printf x > PATH'` is refused, twk's Create_File is refused too, for the
-// same path and user. Each row plants something in a sticky folder, lets one user write through
-// it with the shell and (on a fresh copy of the scene) with twk, and compares.
+// same path and user, and what the shell does not open twk does not open either. Each row plants
+// something in a sticky folder, lets one user write through it with the shell and (on a fresh
+// copy of the scene) with twk, and compares. Then a recovery copy another user planted in a
+// shared folder: it is none of the writer's.
 #include "Nobody.h"
 #include "TestFiles.h"
 
@@ -12,6 +14,7 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,11 +160,27 @@ int runAs(const User& who, const QStringList& command, QString* err = nullptr) {
 struct Outcome {
     bool refused = false;
     QByteArray hurt; // the victim file's bytes after the write ("<unreadable>" when absent)
+    bool pipeSawWriter = false; // the planted pipe's reader saw it opened for writing
+};
+
+// Whether a writer has opened the pipe that `reader` reads since the reader opened it: the
+// kernel reports the hang-up of a writer that came and went, and nothing before any came.
+bool sawWriter(int reader) {
+    pollfd p{reader, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLIN));
+}
+
+// Where a recovery copy of a file is looked for.
+enum class CopyPlace {
+    Beside,   // .NAME.twk-old in the file's folder, the shared sticky folder
+    Recovery, // DEVICE-INODE.twk-old in the writer's recovery folder, the file's folder taking
+              // no new files
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Plant)
+Q_DECLARE_METATYPE(CopyPlace)
 
 class ShellParityTest : public QObject {
     Q_OBJECT
@@ -171,6 +190,8 @@ private slots:
     void cleanupTestCase() { m_protections.restore(); }
     void refusesWhatTheShellRefuses_data();
     void refusesWhatTheShellRefuses();
+    void plantedCopyIsNotOurs_data();
+    void plantedCopyIsNotOurs();
 
 private:
     Protections m_protections;
@@ -243,13 +264,17 @@ void ShellParityTest::refusesWhatTheShellRefuses() {
                         &err);
         if (!withShell && status != 0 && status != 1)
             qWarning("twk ended with %d: %s", status, qPrintable(err));
-        return {status != 0, scene.hurt.isEmpty() ? QByteArray() : readBytes(scene.hurt)};
+        return {status != 0, scene.hurt.isEmpty() ? QByteArray() : readBytes(scene.hurt),
+                scene.reader >= 0 && sawWriter(scene.reader)};
     };
 
     const Outcome shell = attempt(true);
     QCOMPARE(shell.refused, refused);
     const Outcome writer_ = attempt(false);
     QCOMPARE(writer_.refused, shell.refused);
+    // Where the shell's open is refused, the pipe is never opened for writing: no look at it
+    // first either.
+    QCOMPARE(writer_.pipeSawWriter, shell.pipeSawWriter);
     if (refused) {
         // Nothing of the victim's changed, and no file appeared where none was.
         const QByteArray untouched = plant == Plant::LinkToNewFile ? QByteArray("<unreadable>")
@@ -257,6 +282,102 @@ void ShellParityTest::refusesWhatTheShellRefuses() {
                                                                    : victimBytes;
         QCOMPARE(writer_.hurt, untouched);
     }
+}
+
+void ShellParityTest::plantedCopyIsNotOurs_data() {
+    QTest::addColumn<QString>("owner");   // of the file written
+    QTest::addColumn<QString>("writer");  // who saves it
+    QTest::addColumn<QString>("planter"); // whose file sits under the copy's name
+    QTest::addColumn<CopyPlace>("place");
+    QTest::addColumn<bool>("counts"); // a copy of the file's old bytes, left by a killed write
+
+    const auto row = [](const char* name, const char* owner, const char* writer,
+                        const char* planter, CopyPlace place, bool counts) {
+        QTest::newRow(name) << QString::fromLatin1(owner) << QString::fromLatin1(writer)
+                            << QString::fromLatin1(planter) << place << counts;
+    };
+    // A file of root's (the shared folder's owner) that anyone may write, and nobody's own.
+    row("nobody's copy beside root's file, root writes", "root", "root", "nobody",
+        CopyPlace::Beside, false);
+    row("daemon's copy beside root's file, nobody writes in place", "root", "nobody", "daemon",
+        CopyPlace::Beside, false);
+    row("daemon's copy beside nobody's file, nobody writes", "nobody", "nobody", "daemon",
+        CopyPlace::Beside, false);
+    row("daemon's copy in nobody's recovery folder", "nobody", "nobody", "daemon",
+        CopyPlace::Recovery, false);
+    // What a killed write by the owner or by the writer left is theirs, and stays named.
+    row("root's copy beside root's file, nobody writes", "root", "nobody", "root",
+        CopyPlace::Beside, true);
+    row("nobody's copy beside root's file, nobody writes", "root", "nobody", "nobody",
+        CopyPlace::Beside, true);
+    row("nobody's copy in nobody's recovery folder", "nobody", "nobody", "nobody",
+        CopyPlace::Recovery, true);
+}
+
+// A file under a recovery copy's name is named to the user, makes the write start afresh, and is
+// left for the user to decide, only where its owner is the file's or the writer's: another user
+// in a shared folder cannot pass their bytes off as the user's old ones, nor make a save drop
+// what the file held.
+void ShellParityTest::plantedCopyIsNotOurs() {
+    QFETCH(QString, owner);
+    QFETCH(QString, writer);
+    QFETCH(QString, planter);
+    QFETCH(CopyPlace, place);
+    QFETCH(bool, counts);
+    const User fileOwner = user(qPrintable(owner));
+    const User who = user(qPrintable(writer));
+    const User stranger = user(qPrintable(planter));
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid() && setMode(scratch.path(), 0755));
+    const QString shared = scratch.filePath(QStringLiteral("shared"));
+    const QString locked = scratch.filePath(QStringLiteral("locked")); // root's, 0755
+    const QString state = scratch.filePath(QStringLiteral("state"));
+    const QString recovery = state + QStringLiteral("/tarnwick/recovery");
+    QVERIFY(QDir().mkpath(shared) && setMode(shared, 01777));
+    QVERIFY(QDir().mkpath(locked) && setMode(locked, 0755));
+    QVERIFY(QDir().mkpath(recovery));
+    for (const QString& mine : {state, state + QStringLiteral("/tarnwick"), recovery})
+        QVERIFY(own(mine, who) && setMode(mine, 0700));
+
+    // A shortcut another program made: a save keeps its icon line, unless the file may hold
+    // half a killed write (a copy of it is left), when it starts afresh. A copy is kept in the
+    // recovery folder where the file's own folder takes no new files.
+    const QString folder = place == CopyPlace::Beside ? shared : locked;
+    const QString target = folder + QStringLiteral("/v.url");
+    const QByteArray held = "[InternetShortcut]\r\nURL=http://old.example/\r\nIconIndex=3\r\n";
+    QVERIFY(writeBytes(target, held) && own(target, fileOwner) && setMode(target, 0666));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+    const QString planted =
+        place == CopyPlace::Beside
+            ? folder + QStringLiteral("/.v.url.twk-old")
+            : recovery + QStringLiteral("/%1-%2.twk-old").arg(st.st_dev).arg(st.st_ino);
+    const QByteArray plantedBytes = "[InternetShortcut]\r\nURL=http://planted.example/\r\n";
+    QVERIFY(writeBytes(planted, plantedBytes) && own(planted, stranger) && setMode(planted, 0644));
+
+    QString err;
+    const int status =
+        runAs(who,
+              {QStringLiteral("/usr/bin/env"), QStringLiteral("XDG_STATE_HOME=") + state, twk,
+               QStringLiteral("Create_File"), target, QStringLiteral("http://new.example/")},
+              &err);
+    QVERIFY2(status == 0, qPrintable(err));
+    QCOMPARE(err.contains(planted), counts);
+    QCOMPARE(readBytes(target),
+             counts
+                 ? QByteArray("[InternetShortcut]\r\nURL=http://new.example/\r\n")
+                 : QByteArray("[InternetShortcut]\r\nURL=http://new.example/\r\nIconIndex=3\r\n"));
+    // The planted file stays as it was, and the write's own copy (a rewrite in place makes one)
+    // is gone.
+    QCOMPARE(readBytes(planted), plantedBytes);
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(planted).constData(), &after) == 0);
+    QCOMPARE(after.st_uid, stranger.uid);
+    const QStringList left =
+        QDir(folder).entryList({QStringLiteral(".*.twk-*")}, QDir::Files | QDir::Hidden) +
+        QDir(recovery).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList{QFileInfo(planted).fileName()});
 }
 
 QTEST_GUILESS_MAIN(ShellParityTest)

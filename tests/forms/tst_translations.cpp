@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@ class TstTranslations : public QObject {
 private slots:
     void choosesFromTheUsersLanguages_data();
     void choosesFromTheUsersLanguages();
+    void findsItsDataBesideItOrInstalled_data();
+    void findsItsDataBesideItOrInstalled();
     void installsTheLocalesLanguageOnce();
     void translatesFilterDescriptionsButNotPatterns();
 };
@@ -57,6 +60,46 @@ void TstTranslations::choosesFromTheUsersLanguages() {
     // A folder of that name is no translation.
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("tarnwick_it.qm")));
     QCOMPARE(forms::chooseLanguage(uiLanguages, folder.path()), chosen);
+}
+
+void TstTranslations::findsItsDataBesideItOrInstalled_data() {
+    QTest::addColumn<QString>("program");   // the program's folder, below a scratch folder
+    QTest::addColumn<QStringList>("files"); // what is there, below the scratch folder
+    QTest::addColumn<QString>("data");      // where its data is found
+
+    const QString privateFolder = QStringLiteral(TWK_PRIVATE_FOLDER);
+    const QString dataFolder = QStringLiteral(TWK_DATA_FOLDER);
+    QTest::newRow("a build: translations beside the program")
+        << "/build/bin" << QStringList{"/build/bin/translations/tarnwick_fr.qm"} << "/build/bin";
+    QTest::newRow("a build: tips beside the program")
+        << "/build/bin" << QStringList{"/build/bin/tod.dat"} << "/build/bin";
+    // Installed as configured: the program in the private folder, its data in the data folder.
+    QTest::newRow("installed") << privateFolder
+                               << QStringList{privateFolder + "/tarnwick", dataFolder + "/tod.dat",
+                                              dataFolder + "/translations/tarnwick_fr.qm"}
+                               << dataFolder;
+}
+
+// The tips and the translations are found beside the program in a build, and in the data folder
+// when installed, the private folder holding neither; and the translation chosen is found there.
+void TstTranslations::findsItsDataBesideItOrInstalled() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, files);
+    QFETCH(QString, data);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(root.path() + program));
+    for (const QString& file : files) {
+        QVERIFY(QDir().mkpath(QFileInfo(root.path() + file).absolutePath()));
+        QFile made(root.path() + file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(forms::dataFolder(root.path() + program), root.path() + data);
+    const QString translations = forms::translationsFolder(root.path() + program);
+    QCOMPARE(translations, root.path() + data + QStringLiteral("/translations"));
+    if (QFileInfo(translations).isDir())
+        QCOMPARE(forms::chooseLanguage({QStringLiteral("fr-FR")}, translations),
+                 QStringLiteral("fr"));
 }
 
 void TstTranslations::installsTheLocalesLanguageOnce() {

@@ -20,9 +20,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/lib/tarnwick/tarnwick /usr/lib/tarnwick/twk /usr/lib/tarnwick/regsvr \
             /usr/lib/tarnwick/libTWK_DLL.so /usr/lib/tarnwick/libtwkplatform.so \
-            /usr/lib/tarnwick/tod.dat /usr/lib/tarnwick/tod_de.dat /usr/lib/tarnwick/tod_fr.dat \
-            /usr/lib/tarnwick/translations/tarnwick_de.qm \
-            /usr/lib/tarnwick/translations/tarnwick_fr.qm \
+            /usr/share/tarnwick/tod.dat /usr/share/tarnwick/tod_de.dat \
+            /usr/share/tarnwick/tod_fr.dat /usr/share/tarnwick/translations/tarnwick_de.qm \
+            /usr/share/tarnwick/translations/tarnwick_fr.qm \
             /usr/share/applications/org.example.Tarnwick.desktop \
             /usr/share/applications/org.example.Tarnwick.OpenLink.desktop \
             /usr/share/mime/packages/org.example.Tarnwick.xml \
@@ -36,6 +36,9 @@ for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/share/bash-completion/completions/twk; do
   grep -qx "$path" <<<"$contents" || fail "$path is not in the package"
 done
+# What is the same on every architecture is in /usr/share, not in the private folder.
+misplaced=$(grep -E '^/usr/lib/.*\.(dat|qm)$' <<<"$contents" || true)
+[ -z "$misplaced" ] || fail "architecture-independent data under /usr/lib: $misplaced"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
@@ -104,6 +107,33 @@ for page in tarnwick twk regsvr; do
   grep -Eq "^ +$page +- " <<<"$text" || fail "$page(1) does not begin with its name"
 done
 echo "manual pages: tarnwick(1), twk(1) and regsvr(1) render"
+# The folders the pages name under /usr are the package's own.
+for page in tarnwick twk regsvr; do
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$extract/usr/share/man/man1/$page.1.gz" 2>&1)
+  for path in $(grep -oE '/usr/[A-Za-z0-9_./+-]+' <<<"$text" | sed 's/[.]$//' | sort -u); do
+    grep -qx -- "$path" <<<"$contents" || fail "$page(1) names $path, which is not in the package"
+  done
+done
+echo "manual pages: the folders they name are the package's"
+# Configured as Debian's helpers configure a build (prefix /usr, a multiarch library folder),
+# the pages name that folder; only the pages are made, nothing is compiled.
+if multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null); then
+  debian=$(mktemp -d)
+  cmake -S "$here/../.." -B "$debian" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DTWK_BUILD_TESTS=OFF >/dev/null ||
+    fail "cmake configured as Debian's helpers do failed"
+  cmake --build "$debian" --target man/tarnwick.1 man/regsvr.1 >/dev/null ||
+    fail "the manual pages of that build could not be made"
+  for page in tarnwick regsvr; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$debian/man/$page.1" 2>&1)
+    grep -q "/usr/lib/$multiarch/tarnwick/" <<<"$text" ||
+      fail "$page(1), built for lib/$multiarch, does not name /usr/lib/$multiarch/tarnwick/"
+    ! grep -q "/usr/lib/tarnwick" <<<"$text" ||
+      fail "$page(1), built for lib/$multiarch, names /usr/lib/tarnwick"
+  done
+  rm -rf "$debian"
+  echo "manual pages: configured for lib/$multiarch, they name /usr/lib/$multiarch/tarnwick/"
+fi
 bash "$here/twk_manual.sh" "$extract/usr/bin/twk" "$extract/usr/share/man/man1/twk.1.gz"
 bash "$here/completion.sh" "$extract"
 

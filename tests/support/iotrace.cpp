@@ -2,9 +2,10 @@
 // can make one kind of them fail: the tests' view of what the writer does between its first
 // byte and the rename.
 //
-//   TWK_IOTRACE_LOG=FILE   one line a call: "open PATH", "sync PATH", "syncfs", "rename FROM TO",
-//                          "link FROM TO" (PATH of a descriptor as /proc names it; a path
-//                          relative to a folder descriptor as a full path)
+//   TWK_IOTRACE_LOG=FILE   one line a call: "open PATH", "open-write PATH", "look PATH" (an
+//                          O_PATH open, which reads or writes nothing), "sync PATH", "syncfs",
+//                          "rename FROM TO", "link FROM TO" (PATH of a descriptor as /proc names
+//                          it; a path relative to a folder descriptor as a full path)
 //   TWK_IOTRACE_FAIL=CALL  that call (open-write, sync, syncfs, rename, link, fallocate, write)
 //                          fails with TWK_IOTRACE_ERRNO (EIO unless set)
 #include <cerrno>
@@ -74,7 +75,10 @@ int tracedOpen(const char* name, int dirfd, const char* path, int flags, mode_t 
     else
         fd = real<int (*)(int, const char*, int, ...)>(name)(dirfd, path, flags, mode);
     if (fd >= 0 && logFd() >= 0)
-        note(std::string(writes ? "open-write " : "open ") + pathOf(fd));
+        note(std::string((flags & O_PATH) ? "look "
+                         : writes         ? "open-write "
+                                          : "open ") +
+             pathOf(fd));
     return fd;
 }
 

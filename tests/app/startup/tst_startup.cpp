@@ -10,6 +10,7 @@
 #include "WatchedFlow.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
+#include "forms/Translations.h"
 #include "frmOpening.h"
 #include "frmStart.h"
 #include "frmTip.h"
@@ -434,10 +435,11 @@ void StartupTest::enterOnNextTipShowsAnother() {
     QCOMPARE(m_wizardOpenings, 0);
 }
 
-// The tips shipped beside the program: read through the default path as the program reads them.
+// The tips shipped with the program: read through the default path as the program reads them,
+// from its data folder (beside it in a build, <datadir>/tarnwick when installed).
 void StartupTest::shippedTipsFile() {
     frmTip::setTipsFolder({});
-    QCOMPARE(frmTip::tipsFilePath(), com::programFolder() + "/tod.dat");
+    QCOMPARE(frmTip::tipsFilePath(), forms::dataFolder(com::programFolder()) + "/tod.dat");
     frmTip::setTipsFolder(QStringLiteral(TWK_BIN_DIR));
     frmTip* tip = openTip();
     QVERIFY(tip);
