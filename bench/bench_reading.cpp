@@ -63,6 +63,13 @@ void BM_OpenShortcut(benchmark::State& state) {
              "[InternetShortcut]\r\nURL=http://www.example.org/\r\n");
 }
 
+// A file with no "[InternetShortcut]" link line: the link is line 2 by position, once the lines
+// within the section rule's bound (8 MiB) are looked through. The cost grows to that bound and
+// stays there.
+void BM_OpenShortcutByPosition(benchmark::State& state) {
+    readFile(state, QStringLiteral("position.url"), "[Other]\r\nURL=http://www.example.org/\r\n");
+}
+
 void BM_OpenPlayList(benchmark::State& state) {
     readFile(state, QStringLiteral("list.ram"),
              "http://a.example/1.rm\r\nhttp://a.example/2.rm\r\nhttp://a.example/3.rm\r\n"
@@ -189,6 +196,7 @@ BENCHMARK(BM_LoadTips)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_OpenShortcut)->RangeMultiplier(32)->Range(1 << 10, 1 << 30);
+BENCHMARK(BM_OpenShortcutByPosition)->RangeMultiplier(32)->Range(1 << 10, 1 << 30);
 BENCHMARK(BM_OpenPlayList)->RangeMultiplier(32)->Range(1 << 10, 1 << 30);
 
 BENCHMARK_MAIN();

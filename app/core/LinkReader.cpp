@@ -106,6 +106,8 @@ Reading readInternetShortcut(QFile& file, Reading reading) {
         const bool looked = lines.lineStart() < twk::shortcut::MaxShortcutBytes;
         if (!looked && number > 2)
             break;
+        if (number > 2 && !twk::shortcut::mayOpenOrHoldTheLink(bytes))
+            continue;
         const QString line = decode(bytes);
         if (number == 2)
             line2 = line;

@@ -13,6 +13,7 @@
 // Plain code on QtCore; lines are judged decoded, whole and without their ends.
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -63,6 +64,13 @@ inline qsizetype valueStart(QStringView urlLine) {
         while (start < urlLine.size() && detail::isBlank(urlLine[start]))
             ++start;
     return start;
+}
+
+// Whether a line after the first can be anything but LineRole::Other, judged by its bytes (in
+// the locale's 8-bit encoding, which keeps ASCII as it is): only a line that begins with '[' or
+// with the key's first letter. A reader may pass over every other line without decoding it.
+inline bool mayOpenOrHoldTheLink(QByteArrayView line) {
+    return line.startsWith('[') || line.startsWith('U') || line.startsWith('u');
 }
 
 // Takes a file's lines in order and says what each is. A byte order mark that editors put
