@@ -459,6 +459,16 @@ void ConvertTest::asAnotherUser() {
         QVERIFY2(denied.err.contains("Permission denied"), denied.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("root-only" + ending)));
     }
+    // A file of the target's kind that nobody owns keeps what it held, written by nobody.
+    const QString kept = shared + "/kept.desktop";
+    const QByteArray keptTail = "Name=keep\nX-Foo=bar\n";
+    QVERIFY(writeBytes(kept, "[Desktop Entry]\nType=Link\nURL=http://old/\n" + keptTail));
+    QVERIFY(::chown(QFile::encodeName(kept).constData(), nobody.uid, nobody.gid) == 0);
+    const Run keeping = asNobody(readable, kept);
+    QVERIFY2(keeping.exitCode == 0, keeping.err.constData());
+    QCOMPARE(readBytes(kept), "[Desktop Entry]\nType=Link\nURL=http://n/\n" + keptTail);
+    QCOMPARE(QFileInfo(kept).ownerId(), nobody.uid);
+
     const Run unreadable = asNobody(secret, shared + "/s.desktop");
     QCOMPARE(unreadable.exitCode, 1);
     QCOMPARE(QString::fromLocal8Bit(unreadable.err),
