@@ -395,7 +395,10 @@ Written bytesFor(Format format, const QString& url, const std::optional<QByteArr
     const std::optional<QByteArray> kept = existing->startsWith("bplist")
                                                ? plist::binaryWithLink(*existing, link)
                                                : plist::xmlWithLink(*existing, link);
-    return kept ? Written{*kept, {}} : fresh;
+    // Kept only where the list then reads as the link: a file is never left unreadable.
+    if (kept && parseWebloc(*kept).url == link)
+        return {*kept, {}};
+    return fresh;
 }
 
 } // namespace linkformats

@@ -649,6 +649,10 @@ Parsed readBinary(QByteArrayView content) {
 }
 
 std::optional<QByteArray> xmlWithLink(QByteArrayView content, const QString& link) {
+    // The bytes as the reader takes them (in the encoding they declare) must be such a list too.
+    QXmlStreamReader asRead(content.toByteArray());
+    if (!walkXml(asRead, nullptr).keepable)
+        return std::nullopt;
     std::optional<XmlText> decoded = decodedXml(content);
     if (!decoded)
         return std::nullopt;

@@ -7,7 +7,8 @@
 //     that link (a web location's without the blanks around it), or the writer says why it
 //     cannot hold it;
 //   - a new link written over the bytes, in either format (the bytes kept where they are a file
-//     of the format, else written afresh), reads back as that link.
+//     of the format, else written afresh), reads back as that link; so does a property list
+//     kept by the XML or the binary writer alone.
 
 #include "FuzzCheck.h"
 #include "LinkFormats.h"
@@ -39,6 +40,16 @@ void checkParsed(const linkformats::Parsed& parsed) {
 
 void checkWrittenOver(const QByteArray& bytes) {
     const QString link = QStringLiteral("http://fuzz.example/?a&b=<c>");
+    // Where a list keeps what it held, the link is read back from it (without the check the
+    // writer makes after them).
+    for (const std::optional<QByteArray>& kept :
+         {linkformats::plist::xmlWithLink(bytes, link),
+          linkformats::plist::binaryWithLink(bytes, link)}) {
+        if (!kept)
+            continue;
+        const linkformats::Parsed again = linkformats::parseWebloc(*kept);
+        FUZZ_CHECK(again.url && *again.url == link);
+    }
     for (const linkformats::Format format :
          {linkformats::Format::DesktopLink, linkformats::Format::Webloc}) {
         const linkformats::Written written = linkformats::bytesFor(format, link, bytes);

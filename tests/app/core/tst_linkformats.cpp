@@ -535,6 +535,8 @@ void tst_LinkFormats::writtenOverAFileOfItsKind_data() {
             << webloc << utf16le(QByteArray(declared).replace("%1", "http://old/"))
             << utf16le(QByteArray(declared).replace("%1", xmlLink));
     }
+    QTest::newRow("XML: an encoding the reader does not know")
+        << webloc << xmlWebloc("http://old/").replace("UTF-8", "UTF-4") << fresh;
     QTest::newRow("XML: not a property list") << webloc << QByteArray("<html/>") << fresh;
     QTest::newRow("XML: not well-formed") << webloc << xmlWebloc("http://a/<b>") << fresh;
     QTest::newRow("XML: an Internet Shortcut")
