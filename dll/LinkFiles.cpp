@@ -1,6 +1,7 @@
 #include "LinkFiles.h"
 
 #include "text/Lines.h"
+#include "text/LinkText.h"
 #include "text/ShortcutSection.h"
 
 #include <algorithm>
@@ -18,24 +19,42 @@ QByteArray encoded(const QString& text) {
     return text.toLocal8Bit();
 }
 
-FoundFlaw firstFlaw(QStringView text, bool lineBreaksAllowed) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        Flaw flaw = Flaw::None;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i; // a pair: one character beyond the basic plane
-        else if (c.isSurrogate())
-            flaw = Flaw::UnpairedSurrogate;
-        else if (c == u'\0')
-            flaw = Flaw::Nul;
-        else if (c == u'\r' && !lineBreaksAllowed)
-            flaw = Flaw::CarriageReturn;
-        else if (c == u'\n' && !lineBreaksAllowed)
-            flaw = Flaw::LineFeed;
-        if (flaw != Flaw::None)
-            return {flaw, i + 1, c.unicode()};
+FoundFlaw firstFlaw(QStringView text, bool isName) {
+    if (isName) {
+        // Names go by the file system's rules: only what cannot reach it exactly.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                return {Flaw::UnpairedSurrogate, i + 1, c.unicode()};
+            else if (c == u'\0')
+                return {Flaw::Nul, i + 1, c.unicode()};
+        }
+        return {};
     }
-    return {};
+    const linktext::Flaw found = linktext::firstFlaw(text);
+    if (!found)
+        return {};
+    Flaw flaw = Flaw::Control;
+    switch (found.unit) {
+    case u'\0':
+        flaw = Flaw::Nul;
+        break;
+    case u'\r':
+        flaw = Flaw::CarriageReturn;
+        break;
+    case u'\n':
+        flaw = Flaw::LineFeed;
+        break;
+    default:
+        if (QChar::isSurrogate(found.unit))
+            flaw = Flaw::UnpairedSurrogate;
+        else if (!linktext::isControl(found.unit))
+            flaw = Flaw::NonCharacter;
+        break;
+    }
+    return {flaw, found.position, found.unit};
 }
 
 // One line of a shortcut found on disk, judged by the rule the reader goes by.
@@ -67,21 +86,29 @@ std::optional<QByteArray> keptShortcut(const QByteArray& old, QStringView urlTex
         QByteArrayView(old).first(lines[0].span.length) == "[InternetShortcut]")
         return std::nullopt;
 
-    QString urlLineText;
-    urlLineText.reserve(shortcut::UrlKey.size() + urlText.size());
-    urlLineText.append(shortcut::UrlKey).append(urlText);
-    const QByteArray urlLine = encoded(urlLineText);
+    const QByteArray encodedLink = encoded(urlText.toString());
+    const QByteArray urlLine = encoded(shortcut::UrlKey.toString()) + encodedLink;
     QByteArray out;
     out.reserve(old.size() + urlLine.size() + 2);
     const auto hasRole = [](shortcut::LineRole role) {
         return [role](const FoundLine& line) { return line.role == role; };
     };
-    const auto url = std::find_if(lines.begin(), lines.end(), hasRole(shortcut::LineRole::Url));
-    if (url != lines.end()) {
-        // Only the value changes: the line keeps its end, or its lack of one.
-        out.append(QByteArrayView(old).first(url->span.start))
-            .append(urlLine)
-            .append(QByteArrayView(old).sliced(url->contentEnd()));
+    if (std::any_of(lines.begin(), lines.end(), hasRole(shortcut::LineRole::Url))) {
+        // Only the values change: each link line keeps its key as it was spelt and its end, or
+        // its lack of one. Every copy gets the link, so that no reader finds the old one.
+        qsizetype from = 0;
+        for (const FoundLine& line : lines) {
+            if (line.role != shortcut::LineRole::Url)
+                continue;
+            const QByteArrayView bytes =
+                QByteArrayView(old).sliced(line.span.start, line.span.length);
+            const QString text = QString::fromLocal8Bit(bytes);
+            const qsizetype keyBytes = encoded(text.first(shortcut::valueStart(text))).size();
+            out.append(QByteArrayView(old).sliced(from, line.span.start + keyBytes - from))
+                .append(encodedLink);
+            from = line.contentEnd();
+        }
+        out.append(QByteArrayView(old).sliced(from));
         return out;
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TWK_DLL.h"
+#include "text/ShortcutSection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,26 +23,28 @@ QByteArray linkFileBytes(QStringView urlText);
 // Whether Create_File makes an Internet Shortcut of the text (rather than a metafile).
 bool makesShortcut(QStringView urlText);
 
-// The most of an existing file Create_File looks at to keep what it holds: a shortcut is a few
-// hundred bytes, and even one whose link is a data: address of megabytes fits. A larger file is
-// no shortcut to keep.
-inline constexpr qsizetype MaxKeptFileBytes = 8 * 1024 * 1024;
+// The most of an existing file Create_File looks at to keep what it holds: as much as the
+// section rule looks at (text/ShortcutSection.h). A larger file is no shortcut to keep.
+inline constexpr qsizetype MaxKeptFileBytes = shortcut::MaxShortcutBytes;
 
 // What Create_File writes over `existing`, the bytes of the file it replaces (nullopt: none).
-// An Internet Shortcut that other programs wrote keeps every byte but the link: the value of its
-// "URL=" line in the "[InternetShortcut]" section is replaced (by the section rule the reader
-// goes by, text/ShortcutSection.h), or, where that section has no such line, one is added after the
-// section's last line that is not blank. Every other line, its end and the order stay as they were.
-// A file that holds nothing but "[InternetShortcut]" and a "URL=" line, no file, a file with no
+// An Internet Shortcut that other programs wrote keeps every byte but the link: the value of
+// each link line of its "[InternetShortcut]" section is replaced (by the section rule the reader
+// goes by, text/ShortcutSection.h), or, where that section has no link line, "URL=" and the link
+// are added after the section's last line that is not blank. Every other line, its end and the
+// order stay as they were. A file that holds nothing but "[InternetShortcut]" and a "URL=" line, no
+// file, a file with no
 // "[InternetShortcut]" section, one holding a NUL byte (binary) and a metafile text all give
 // linkFileBytes(urlText).
 QByteArray linkFileBytes(QStringView urlText, const std::optional<QByteArray>& existing);
 
 // What in a file name or a link text cannot reach the disk exactly as given. Names and files are
 // written in UTF-8, where an unpaired surrogate has no form (it would become U+FFFD: another name,
-// another text); a NUL would end a file name early; and in a text a CR or LF would start a line
-// of its own (another key or section in a shortcut, another stream in a metafile).
-enum class Flaw { None, Nul, CarriageReturn, LineFeed, UnpairedSurrogate };
+// another text); a NUL would end a file name early; and a text holds none of the characters that
+// no link file of any kind holds (text/LinkText.h): a CR or LF would start a line of its own
+// (another key or section in a shortcut, another stream in a metafile), and the other controls
+// and two non-characters are refused as the other desktops' link files refuse them.
+enum class Flaw { None, Nul, CarriageReturn, LineFeed, Control, NonCharacter, UnpairedSurrogate };
 
 struct FoundFlaw {
     Flaw flaw = Flaw::None;
@@ -54,7 +57,7 @@ struct FoundFlaw {
 // A NUL or an unpaired surrogate; line breaks are ordinary characters of a name.
 FoundFlaw flawInName(QStringView name);
 
-// A NUL, an unpaired surrogate, a CR or an LF.
+// The first character of text/LinkText.h's rule.
 FoundFlaw flawInText(QStringView text);
 
 // What Create_RAList writes: each entry that is not the empty string, in order, one a line.

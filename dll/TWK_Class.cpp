@@ -70,6 +70,14 @@ QString describe(const Refusal& refusal) {
                                                : QStringLiteral("a carriage return (CR)");
         why = QStringLiteral("which would start a line of its own in the file");
         break;
+    case links::Flaw::Control:
+    case links::Flaw::NonCharacter:
+        what = QStringLiteral("%1 (U+%2)")
+                   .arg(f.flaw == links::Flaw::Control ? QStringLiteral("a control character")
+                                                       : QStringLiteral("a non-character"),
+                        QString::number(f.unit, 16).toUpper().rightJustified(4, u'0'));
+        why = QStringLiteral("which no link file can hold");
+        break;
     case links::Flaw::UnpairedSurrogate:
         what = QStringLiteral("an unpaired surrogate (U+%1)")
                    .arg(QString::number(f.unit, 16).toUpper());

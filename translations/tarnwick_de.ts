@@ -140,10 +140,6 @@ Try &apos;tarnwick --help&apos; for more information.
 <context>
     <name>Convert</name>
     <message>
-        <source>The link holds a character that a link file cannot hold (a NUL, a line break or an unpaired surrogate); nothing was written.</source>
-        <translation>Der Link enthält ein Zeichen, das eine Link-Datei nicht aufnehmen kann (ein NUL, einen Zeilenumbruch oder ein unpaariges Surrogat); es wurde nichts geschrieben.</translation>
-    </message>
-    <message>
         <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
         <translation>Der Name des Ziels muss auf .url, .ram, .desktop oder .webloc enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
     </message>
@@ -242,10 +238,6 @@ Try &apos;tarnwick --help&apos; for more information.
 <context>
     <name>LinkFormats</name>
     <message>
-        <source>The link holds %1 (U+%2) at position %3, which a %4 cannot hold.</source>
-        <translation>Der Link enthält %1 (U+%2) an Position %3, das eine %4 nicht aufnehmen kann.</translation>
-    </message>
-    <message>
         <source>a control character</source>
         <translation>ein Steuerzeichen</translation>
     </message>
@@ -330,12 +322,12 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Sie ist keine gültige binäre Eigenschaftsliste: Ein Objekt liegt außerhalb der Datei.</translation>
     </message>
     <message>
-        <source>desktop link</source>
-        <translation>Desktop-Verknüpfung</translation>
+        <source>The link holds %1 (U+%2) at position %3, which no link file can hold.</source>
+        <translation>Der Link enthält %1 (U+%2) an Position %3, das keine Link-Datei aufnehmen kann.</translation>
     </message>
     <message>
-        <source>web location</source>
-        <translation>Web-Adresse</translation>
+        <source>Its URL is empty: the file holds no link.</source>
+        <translation>Ihre URL ist leer: Die Datei enthält keinen Link.</translation>
     </message>
 </context>
 <context>
@@ -587,6 +579,18 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>The help could not be opened.</source>
         <translation>Die Hilfe konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a web location (.webloc), which cannot hold a RealPlayer link.</source>
+        <translation>&quot;%1&quot; ist eine Web-Adresse (.webloc), die keinen RealPlayer-Link aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
+        <translation>&quot;%1&quot; ist eine Desktop-Verknüpfung (.desktop), die keinen RealPlayer-Link aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the link in another file?</source>
+        <translation>Möchten Sie den Link in einer anderen Datei speichern?</translation>
     </message>
 </context>
 <context>

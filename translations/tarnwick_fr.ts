@@ -140,10 +140,6 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
 <context>
     <name>Convert</name>
     <message>
-        <source>The link holds a character that a link file cannot hold (a NUL, a line break or an unpaired surrogate); nothing was written.</source>
-        <translation>Le lien contient un caractère qu&apos;un fichier de lien ne peut pas contenir (un NUL, un saut de ligne ou un demi-codet isolé) ; rien n&apos;a été écrit.</translation>
-    </message>
-    <message>
         <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
         <translation>Le nom de la cible doit se terminer par .url, .ram, .desktop ou .webloc, ce qui indique quoi écrire.</translation>
     </message>
@@ -242,10 +238,6 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
 <context>
     <name>LinkFormats</name>
     <message>
-        <source>The link holds %1 (U+%2) at position %3, which a %4 cannot hold.</source>
-        <translation>Le lien contient %1 (U+%2) à la position %3, qu&apos;un %4 ne peut pas contenir.</translation>
-    </message>
-    <message>
         <source>a control character</source>
         <translation>un caractère de contrôle</translation>
     </message>
@@ -330,12 +322,12 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <translation>Ce n&apos;est pas une liste de propriétés binaire valide : un objet se trouve hors du fichier.</translation>
     </message>
     <message>
-        <source>desktop link</source>
-        <translation>lien de bureau</translation>
+        <source>The link holds %1 (U+%2) at position %3, which no link file can hold.</source>
+        <translation>Le lien contient %1 (U+%2) à la position %3, qu&apos;aucun fichier de lien ne peut contenir.</translation>
     </message>
     <message>
-        <source>web location</source>
-        <translation>emplacement web</translation>
+        <source>Its URL is empty: the file holds no link.</source>
+        <translation>Son URL est vide : le fichier ne contient aucun lien.</translation>
     </message>
 </context>
 <context>
@@ -587,6 +579,18 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>The help could not be opened.</source>
         <translation>L&apos;aide n&apos;a pas pu être ouverte.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a web location (.webloc), which cannot hold a RealPlayer link.</source>
+        <translation>« %1 » est un emplacement web (.webloc), qui ne peut pas contenir de lien RealPlayer.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
+        <translation>« %1 » est un lien de bureau (.desktop), qui ne peut pas contenir de lien RealPlayer.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the link in another file?</source>
+        <translation>Voulez-vous enregistrer le lien dans un autre fichier ?</translation>
     </message>
 </context>
 <context>

@@ -27,8 +27,14 @@ QString filterForSave(const QString& currentFilter, const QString& linkText) {
 }
 
 void LinkDocument::setCurrentFile(const QString& path, const QString& title, Caption caption) {
+    wasRead(path, title, caption, std::nullopt);
+}
+
+void LinkDocument::wasRead(const QString& path, const QString& title, Caption caption,
+                           std::optional<linkformats::Format> format) {
     m_fileName = path;
     m_fileTitle = title;
+    m_format = format;
     if (caption == Caption::ShowTitle)
         m_caption = captionWithFile(title);
 }

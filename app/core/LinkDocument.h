@@ -3,9 +3,11 @@
 // marker, the file dialog's filters).
 #pragma once
 
+#include "LinkFormats.h"
 #include "TWK_DLL.h"
 
 #include <QString>
+#include <optional>
 
 namespace linkdoc {
 
@@ -39,8 +41,8 @@ bool wantsRealPlayerFilter(const QString& linkText);
 QString filterForSave(const QString& currentFilter, const QString& linkText);
 
 // The document's state. Its text lives in the main window's text box; this holds what that text
-// is compared with and where it goes. Every change goes through the three calls below, so the
-// caption cannot fall out of step with the file.
+// is compared with, where it goes and in which kind. Every change goes through the four calls
+// below, so the caption cannot fall out of step with the file.
 class LinkDocument {
 public:
     // What a change of file does to the caption.
@@ -54,13 +56,22 @@ public:
     const QString& FT() const { return m_fileTitle; }   // that file's name without its folder
     const QString& caption() const { return m_caption; }
 
+    // The kind of the document's file where it is another desktop's link file (.desktop,
+    // .webloc): Save writes that kind over it. nullopt: the component's own kinds, which it
+    // tells from the text (an Internet Shortcut or a RealPlayer metafile).
+    const std::optional<linkformats::Format>& format() const { return m_format; }
+
     // Whether the document has a file to save to: the caption shows one (its length alone
     // decides, so a RealPlayer file read into a fresh document still asks where to save).
     bool hasFile() const { return captionShowsFile(m_caption); }
 
-    // The document now belongs to the file at `path`, titled `title`: Save As, Create, a save
-    // that asked for a file, and every completed reading.
+    // The document now belongs to the file at `path`, titled `title`, which the component
+    // writes: Save As, Create and a save that asked for a file.
     void setCurrentFile(const QString& path, const QString& title, Caption caption);
+    // The document was read from the file at `path`, titled `title`, of the kind `format`: every
+    // completed reading.
+    void wasRead(const QString& path, const QString& title, Caption caption,
+                 std::optional<linkformats::Format> format);
     // `text` now counts as saved.
     void setSavedText(const QString& text) { m_savedText = text; }
     // Puts the caption back in step with the file: the file's title, or the bare title when
@@ -72,6 +83,7 @@ private:
     QString m_fileName;
     QString m_fileTitle;
     QString m_caption = BareTitle;
+    std::optional<linkformats::Format> m_format;
 };
 
 } // namespace linkdoc

@@ -1,11 +1,13 @@
 #include "LinkFormats.h"
 
+#include "PropertyList.h"
 #include "text/Lines.h"
+#include "text/LinkText.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QUrl>
-#include <QXmlStreamReader>
+#include <vector>
 
 namespace linkformats {
 
@@ -20,11 +22,13 @@ Parsed refused(const QString& problem) {
 
 const QString DesktopGroup = QStringLiteral("Desktop Entry");
 
-// A key is made of A-Za-z0-9 and '-', optionally followed by a locale in brackets.
+// A key is made of A-Za-z0-9 and '-', optionally followed by a locale in brackets (or, as KDE
+// writes them, options such as "$e").
 struct Key {
     bool valid = false;
     bool localised = false;
     QStringView name;
+    QStringView locale;
 };
 
 Key readKey(QStringView text) {
@@ -34,6 +38,7 @@ Key readKey(QStringView text) {
         if (!text.endsWith(u']') || end + 2 >= text.size())
             return key;
         key.localised = true;
+        key.locale = text.sliced(end + 1).chopped(1);
     } else {
         end = text.size();
     }
@@ -100,192 +105,6 @@ QStringView withoutTrailingBlanks(QStringView text) {
     return text.first(n);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Binary property lists: the trailer at the end names the offset table, the table the objects.
-// Every number read from the file is checked against the file's size before it is used, and
-// only the top dictionary and its direct keys and values are looked at: no recursion at all.
-
-class BinaryPlist {
-public:
-    explicit BinaryPlist(QByteArrayView content) : m_bytes(content) {}
-
-    // Checks the header and the trailer; false when they do not describe this content.
-    bool open() {
-        const quint64 size = quint64(m_bytes.size());
-        if (size < HeaderBytes + TrailerBytes || !m_bytes.startsWith("bplist00"))
-            return false;
-        m_limit = size - TrailerBytes;
-        const quint64 trailer = m_limit;
-        m_offsetSize = byte(trailer + 6);
-        m_refSize = byte(trailer + 7);
-        const std::optional<quint64> count = number(trailer + 8, 8);
-        const std::optional<quint64> top = number(trailer + 16, 8);
-        const std::optional<quint64> table = number(trailer + 24, 8);
-        if (!count || !top || !table || m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 ||
-            m_refSize > 8)
-            return false;
-        m_objectCount = *count;
-        m_top = *top;
-        m_table = *table;
-        // The objects lie between the header and the offset table; the table fits before the
-        // trailer.
-        if (m_objectCount == 0 || m_top >= m_objectCount || m_table < HeaderBytes ||
-            m_table > m_limit || m_objectCount > (m_limit - m_table) / m_offsetSize)
-            return false;
-        return true;
-    }
-
-    enum class Found { Url, NoDictionary, NoUrl, UrlNotText, Broken };
-
-    // The "URL" string of the top dictionary.
-    Found findUrl(QString& url) const {
-        const std::optional<quint64> at = objectOffset(m_top);
-        if (!at)
-            return Found::Broken;
-        if (byte(*at) >> 4 != 0xD)
-            return Found::NoDictionary;
-        const std::optional<Extent> entries = extent(*at);
-        if (!entries || entries->data > m_table)
-            return Found::Broken;
-        // Keys first, then values, one reference each.
-        if (entries->count > (m_table - entries->data) / (2 * m_refSize))
-            return Found::Broken;
-        const quint64 values = entries->data + entries->count * m_refSize;
-        for (quint64 i = 0; i < entries->count; ++i) {
-            const std::optional<quint64> keyRef = number(entries->data + i * m_refSize, m_refSize);
-            if (!keyRef)
-                return Found::Broken;
-            if (text(*keyRef) != QStringLiteral("URL"))
-                continue;
-            const std::optional<quint64> valueRef = number(values + i * m_refSize, m_refSize);
-            if (!valueRef)
-                return Found::Broken;
-            const std::optional<QString> value = text(*valueRef);
-            if (!value)
-                return Found::UrlNotText;
-            url = *value;
-            return Found::Url;
-        }
-        return Found::NoUrl;
-    }
-
-private:
-    static constexpr quint64 HeaderBytes = 8;
-    static constexpr quint64 TrailerBytes = 32;
-
-    struct Extent {
-        quint64 count = 0; // entries, bytes or UTF-16 units, by the object's kind
-        quint64 data = 0;  // where they begin
-    };
-
-    unsigned byte(quint64 at) const {
-        return at < quint64(m_bytes.size()) ? quint8(m_bytes[qsizetype(at)]) : 0;
-    }
-
-    // A big-endian number of `size` bytes at `at`, when they lie within the file.
-    std::optional<quint64> number(quint64 at, unsigned size) const {
-        if (at > quint64(m_bytes.size()) || size > quint64(m_bytes.size()) - at)
-            return std::nullopt;
-        quint64 value = 0;
-        for (unsigned i = 0; i < size; ++i)
-            value = (value << 8) | byte(at + i);
-        return value;
-    }
-
-    std::optional<quint64> objectOffset(quint64 index) const {
-        if (index >= m_objectCount)
-            return std::nullopt;
-        const std::optional<quint64> at = number(m_table + index * m_offsetSize, m_offsetSize);
-        if (!at || *at < HeaderBytes || *at >= m_table)
-            return std::nullopt;
-        return at;
-    }
-
-    // The length of the object at `at`: in its marker's low four bits, or, when those are all
-    // set, in an integer object that follows the marker.
-    std::optional<Extent> extent(quint64 at) const {
-        const unsigned low = byte(at) & 0xF;
-        if (low != 0xF)
-            return Extent{low, at + 1};
-        const unsigned marker = byte(at + 1);
-        if (marker >> 4 != 0x1 || (marker & 0xF) > 3)
-            return std::nullopt;
-        const unsigned size = 1u << (marker & 0xF);
-        const std::optional<quint64> count = number(at + 2, size);
-        if (!count)
-            return std::nullopt;
-        return Extent{*count, at + 2 + size};
-    }
-
-    // The string object `index`: ASCII, UTF-16 (big-endian) or UTF-8; nullopt for anything else
-    // or one that does not fit before the offset table.
-    std::optional<QString> text(quint64 index) const {
-        const std::optional<quint64> at = objectOffset(index);
-        if (!at)
-            return std::nullopt;
-        const unsigned kind = byte(*at) >> 4;
-        if (kind != 0x5 && kind != 0x6 && kind != 0x7)
-            return std::nullopt;
-        const std::optional<Extent> e = extent(*at);
-        if (!e || e->data > m_table)
-            return std::nullopt;
-        const quint64 room = m_table - e->data;
-        const quint64 unitSize = kind == 0x6 ? 2 : 1;
-        if (e->count > room / unitSize)
-            return std::nullopt;
-        const QByteArrayView bytes =
-            m_bytes.sliced(qsizetype(e->data), qsizetype(e->count * unitSize));
-        if (kind == 0x5)
-            return QString::fromLatin1(bytes);
-        if (kind == 0x7)
-            return QString::fromUtf8(bytes);
-        QString out(qsizetype(e->count), Qt::Uninitialized);
-        for (qsizetype i = 0; i < out.size(); ++i)
-            out[i] = QChar(char16_t((quint8(bytes[2 * i]) << 8) | quint8(bytes[2 * i + 1])));
-        return out;
-    }
-
-    QByteArrayView m_bytes;
-    quint64 m_limit = 0;
-    unsigned m_offsetSize = 0;
-    unsigned m_refSize = 0;
-    quint64 m_objectCount = 0;
-    quint64 m_top = 0;
-    quint64 m_table = 0;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Writing
-
-// A character neither format can carry as it is: the controls (a line break would end the value
-// in a desktop entry; XML 1.0 has no form for most of them and turns a CR into an LF), the two
-// non-characters XML refuses, and an unpaired surrogate, which has no form in UTF-8.
-QString flawIn(const QString& url, const QString& format) {
-    for (qsizetype i = 0; i < url.size(); ++i) {
-        const char16_t c = url[i].unicode();
-        const bool surrogatePair = QChar::isHighSurrogate(c) && i + 1 < url.size() &&
-                                   QChar::isLowSurrogate(url[i + 1].unicode());
-        if (surrogatePair) {
-            ++i;
-            continue;
-        }
-        const bool control = c < 0x20 || c == 0x7F;
-        if (control || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
-            return QCoreApplication::translate(
-                       "LinkFormats", "The link holds %1 (U+%2) at position %3, which a %4 cannot "
-                                      "hold.")
-                .arg(control ? QCoreApplication::translate("LinkFormats", "a control character")
-                             : QCoreApplication::translate("LinkFormats", "a character"))
-                .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'))
-                .arg(i + 1)
-                .arg(format);
-    }
-    if (url.isEmpty())
-        return QCoreApplication::translate("LinkFormats",
-                                           "There is no link to write: the link is empty.");
-    return {};
-}
-
 // A string value of a desktop entry: a backslash doubled, a leading space kept by its escape.
 QString escapeDesktopValue(const QString& value) {
     QString out;
@@ -302,26 +121,41 @@ QString escapeDesktopValue(const QString& value) {
     return out;
 }
 
-} // namespace
+// What one walk through a desktop entry found: the reading, and, where the entry is a link a
+// writer may set in place, where its URL values lie and where a missing one would go.
+struct DesktopEntry {
+    Parsed parsed;
+    bool keepable = false; // a well-formed desktop entry of Type=Link, with or without URL
+    bool byteOrderMark = false;
+    QString text; // the content decoded, without its byte order mark
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    std::vector<Span> urlValues; // each URL key's value in the [Desktop Entry] group
+    twk::LineSpan lastLine;      // the group's last line that is not blank
+    QString lineEnd;             // the first line end of the file ("\n" where it has none)
+};
 
-std::optional<Format> formatOf(const QString& path) {
-    if (path.endsWith(QStringLiteral(".desktop")))
-        return Format::DesktopLink;
-    if (path.endsWith(QStringLiteral(".webloc")))
-        return Format::Webloc;
-    return std::nullopt;
-}
-
-Parsed parseDesktopLink(QByteArrayView content) {
+// The one walk through a desktop entry, for the reading and for the writing.
+DesktopEntry walkDesktopEntry(QByteArrayView content) {
+    DesktopEntry entry;
+    const auto refuse = [&entry](const QString& problem) {
+        entry.parsed = refused(problem);
+        return entry;
+    };
     if (content.contains('\0'))
-        return refused(QCoreApplication::translate(
+        return refuse(QCoreApplication::translate(
             "LinkFormats", "It holds binary data, not the text of a desktop entry."));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(content);
+    entry.byteOrderMark = content.startsWith("\xEF\xBB\xBF");
+    // A second mark after the first is text of the first line (and no group header then).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    entry.text = utf8(content.sliced(entry.byteOrderMark ? 3 : 0));
     if (utf8.hasError())
-        return refused(QCoreApplication::translate("LinkFormats",
-                                                   "It is not UTF-8 text, as a desktop entry is."));
+        return refuse(QCoreApplication::translate("LinkFormats",
+                                                  "It is not UTF-8 text, as a desktop entry is."));
 
+    const QString& text = entry.text;
     enum class Group { None, Entry, Other };
     Group group = Group::None;
     bool sawEntry = false;
@@ -331,10 +165,17 @@ Parsed parseDesktopLink(QByteArrayView content) {
     int number = 0;
     twk::lines::forEachLine(text.constData(), text.size(), [&](const twk::LineSpan& span) {
         ++number;
+        if (entry.lineEnd.isEmpty() && span.endLength > 0)
+            entry.lineEnd = text.sliced(span.start + span.length, span.endLength);
         const QStringView line =
             withoutLeadingBlanks(QStringView(text).sliced(span.start, span.length));
-        if (line.isEmpty() || line.startsWith(u'#'))
+        if (line.isEmpty())
             return true;
+        if (line.startsWith(u'#')) {
+            if (group == Group::Entry)
+                entry.lastLine = span;
+            return true;
+        }
         if (line.startsWith(u'[')) {
             const QStringView header = withoutTrailingBlanks(line);
             const QStringView name = header.sliced(1).chopped(header.endsWith(u']') ? 1 : 0);
@@ -352,6 +193,7 @@ Parsed parseDesktopLink(QByteArrayView content) {
                 }
                 sawEntry = true;
                 group = Group::Entry;
+                entry.lastLine = span;
             } else {
                 group = Group::Other;
             }
@@ -374,102 +216,105 @@ Parsed parseDesktopLink(QByteArrayView content) {
                           .arg(number);
             return false;
         }
-        if (group != Group::Entry || key.localised)
+        if (group != Group::Entry)
             return true;
+        entry.lastLine = span;
         const QStringView value = withoutLeadingBlanks(line.sliced(equals + 1));
-        if (key.name == u"Type")
+        const qsizetype end = span.start + span.length;
+        // KDE's "URL[$e]" is the link too (with an option, not a language): the reader goes by
+        // the plain key, a writer sets both.
+        if (key.localised) {
+            if (key.name == u"URL" && key.locale.startsWith(u'$'))
+                entry.urlValues.push_back({end - value.size(), end});
+            return true;
+        }
+        if (key.name == u"Type") {
             type = unescape(value);
-        else if (key.name == u"URL")
+        } else if (key.name == u"URL") {
+            // The last one counts, as in GLib's key files.
             url = unescape(value);
+            entry.urlValues.push_back({end - value.size(), end});
+        }
         return true;
     });
+    if (entry.lineEnd.isEmpty())
+        entry.lineEnd = QStringLiteral("\n");
     if (!problem.isEmpty())
-        return refused(problem);
+        return refuse(problem);
     if (!sawEntry)
-        return refused(
+        return refuse(
             QCoreApplication::translate("LinkFormats", "It has no [Desktop Entry] group."));
     if (!type)
-        return refused(QCoreApplication::translate("LinkFormats",
-                                                   "Its [Desktop Entry] group has no Type key."));
+        return refuse(QCoreApplication::translate("LinkFormats",
+                                                  "Its [Desktop Entry] group has no Type key."));
     if (*type != QStringLiteral("Link"))
-        return refused(
+        return refuse(
             QCoreApplication::translate(
                 "LinkFormats", "It is a desktop entry of type \"%1\", not a link (Type=Link).")
                 .arg(*type));
+    entry.keepable = true;
     if (!url)
-        return refused(QCoreApplication::translate("LinkFormats",
-                                                   "Its [Desktop Entry] group has no URL key."));
-    return {url, {}};
+        return refuse(QCoreApplication::translate("LinkFormats",
+                                                  "Its [Desktop Entry] group has no URL key."));
+    entry.parsed = {url, {}};
+    return entry;
+}
+
+// `entry` with `url` in each URL key of its group, and in one more after the group's last line
+// where it has no plain URL key.
+QByteArray desktopEntryWithLink(DesktopEntry entry, const QString& url) {
+    QString& text = entry.text;
+    const QString value = escapeDesktopValue(url);
+    // The new line first: it goes after every value that is replaced, whose places stay true.
+    if (!entry.parsed.url) {
+        const twk::LineSpan& last = entry.lastLine;
+        const QString line = QStringLiteral("URL=") + value;
+        if (last.endLength > 0) {
+            text.insert(last.start + last.length + last.endLength,
+                        line + text.sliced(last.start + last.length, last.endLength));
+        } else {
+            // After a last line without an end: it gets the file's line end, and the new last
+            // line goes without one, as the old one did.
+            text.insert(last.start + last.length, entry.lineEnd + line);
+        }
+    }
+    for (auto it = entry.urlValues.rbegin(); it != entry.urlValues.rend(); ++it)
+        text.replace(it->start, it->end - it->start, value);
+    return (entry.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
+// The link as a .webloc holds it, or why it cannot.
+Written weblocLink(const QString& url, QString& link) {
+    if (const QString flaw = flawIn(url); !flaw.isEmpty())
+        return {{}, flaw};
+    link = plist::trimmedAddress(url);
+    if (link.isEmpty())
+        return {{},
+                QCoreApplication::translate("LinkFormats",
+                                            "There is no link to write: the link is empty.")};
+    return {};
+}
+
+} // namespace
+
+std::optional<Format> formatOf(const QString& path) {
+    if (path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
+        return Format::DesktopLink;
+    if (path.endsWith(QStringLiteral(".webloc"), Qt::CaseInsensitive))
+        return Format::Webloc;
+    return std::nullopt;
+}
+
+Parsed parseDesktopLink(QByteArrayView content) {
+    return walkDesktopEntry(content).parsed;
 }
 
 Parsed parseXmlPlist(QByteArrayView content) {
-    QXmlStreamReader xml(content.toByteArray());
-    const auto xmlProblem = [&xml] {
-        return refused(
-            QCoreApplication::translate("LinkFormats",
-                                        "It is not a well-formed XML property list: %1 (line %2).")
-                .arg(xml.errorString())
-                .arg(xml.lineNumber()));
-    };
-    if (!xml.readNextStartElement())
-        return xml.hasError() ? xmlProblem()
-                              : refused(QCoreApplication::translate(
-                                    "LinkFormats", "It holds no XML property list."));
-    if (xml.name() != u"plist")
-        return refused(
-            QCoreApplication::translate("LinkFormats", "It is XML, but not a property list."));
-    if (!xml.readNextStartElement() || xml.name() != u"dict")
-        return xml.hasError() ? xmlProblem()
-                              : refused(QCoreApplication::translate(
-                                    "LinkFormats", "Its property list holds no dictionary."));
-    // The dictionary's children alternate: a <key>, then its value.
-    while (xml.readNextStartElement()) {
-        if (xml.name() != u"key") {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const QString key = xml.readElementText();
-        if (xml.hasError() || !xml.readNextStartElement())
-            break;
-        if (key == QStringLiteral("URL")) {
-            if (xml.name() != u"string")
-                return refused(
-                    QCoreApplication::translate("LinkFormats", "Its URL is not a string."));
-            const QString url = xml.readElementText();
-            if (xml.hasError())
-                break;
-            return {url, {}};
-        }
-        xml.skipCurrentElement();
-    }
-    if (xml.hasError())
-        return xmlProblem();
-    return refused(QCoreApplication::translate("LinkFormats", "Its dictionary has no URL."));
+    return plist::readXml(content);
 }
 
 Parsed parseBinaryPlist(QByteArrayView content) {
-    BinaryPlist plist(content);
-    if (!plist.open())
-        return refused(QCoreApplication::translate(
-            "LinkFormats", "It is not a valid binary property list: its trailer or offset table "
-                           "does not fit the file."));
-    QString url;
-    switch (plist.findUrl(url)) {
-    case BinaryPlist::Found::Url:
-        return {url, {}};
-    case BinaryPlist::Found::NoDictionary:
-        return refused(
-            QCoreApplication::translate("LinkFormats", "Its property list holds no dictionary."));
-    case BinaryPlist::Found::NoUrl:
-        return refused(QCoreApplication::translate("LinkFormats", "Its dictionary has no URL."));
-    case BinaryPlist::Found::UrlNotText:
-        return refused(QCoreApplication::translate("LinkFormats", "Its URL is not a string."));
-    case BinaryPlist::Found::Broken:
-        break;
-    }
-    return refused(QCoreApplication::translate(
-        "LinkFormats", "It is not a valid binary property list: an object lies outside "
-                       "the file."));
+    return plist::readBinary(content);
 }
 
 Parsed parseWebloc(QByteArrayView content) {
@@ -482,11 +327,27 @@ Parsed parse(Format format, QByteArrayView content) {
     return format == Format::DesktopLink ? parseDesktopLink(content) : parseWebloc(content);
 }
 
+QString flawIn(const QString& url) {
+    const twk::linktext::Flaw flaw = twk::linktext::firstFlaw(url);
+    if (!flaw)
+        return {};
+    return QCoreApplication::translate(
+               "LinkFormats", "The link holds %1 (U+%2) at position %3, which no link file can "
+                              "hold.")
+        .arg(twk::linktext::isControl(flaw.unit)
+                 ? QCoreApplication::translate("LinkFormats", "a control character")
+                 : QCoreApplication::translate("LinkFormats", "a character"))
+        .arg(QString::number(flaw.unit, 16).toUpper().rightJustified(4, u'0'))
+        .arg(flaw.position);
+}
+
 Written desktopLinkBytes(const QString& url) {
-    if (const QString flaw =
-            flawIn(url, QCoreApplication::translate("LinkFormats", "desktop link"));
-        !flaw.isEmpty())
+    if (const QString flaw = flawIn(url); !flaw.isEmpty())
         return {{}, flaw};
+    if (url.isEmpty())
+        return {{},
+                QCoreApplication::translate("LinkFormats",
+                                            "There is no link to write: the link is empty.")};
     const QString host = QUrl(url).host();
     const QString name = host.isEmpty() ? url : host;
     const QString text = QStringLiteral("[Desktop Entry]\n"
@@ -499,10 +360,9 @@ Written desktopLinkBytes(const QString& url) {
 }
 
 Written weblocBytes(const QString& url) {
-    if (const QString flaw =
-            flawIn(url, QCoreApplication::translate("LinkFormats", "web location"));
-        !flaw.isEmpty())
-        return {{}, flaw};
+    QString link;
+    if (Written why = weblocLink(url, link); !why.problem.isEmpty())
+        return why;
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -512,12 +372,33 @@ Written weblocBytes(const QString& url) {
                                         "\t<string>%1</string>\n"
                                         "</dict>\n"
                                         "</plist>\n")
-                             .arg(url.toHtmlEscaped());
+                             .arg(link.toHtmlEscaped());
     return {text.toUtf8(), {}};
 }
 
 Written bytesFor(Format format, const QString& url) {
     return format == Format::DesktopLink ? desktopLinkBytes(url) : weblocBytes(url);
+}
+
+Written bytesFor(Format format, const QString& url, const std::optional<QByteArray>& existing) {
+    Written fresh = bytesFor(format, url);
+    if (!fresh.problem.isEmpty() || !existing)
+        return fresh;
+    if (format == Format::DesktopLink) {
+        DesktopEntry entry = walkDesktopEntry(*existing);
+        if (entry.keepable)
+            return {desktopEntryWithLink(std::move(entry), url), {}};
+        return fresh;
+    }
+    QString link;
+    weblocLink(url, link);
+    const std::optional<QByteArray> kept = existing->startsWith("bplist")
+                                               ? plist::binaryWithLink(*existing, link)
+                                               : plist::xmlWithLink(*existing, link);
+    // Kept only where the list then reads as the link: a file is never left unreadable.
+    if (kept && parseWebloc(*kept).url == link)
+        return {*kept, {}};
+    return fresh;
 }
 
 } // namespace linkformats

@@ -187,7 +187,7 @@ Judgement judgeLinkFile(const QString& path) {
     const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
     Judgement judgement;
     if (!reading.completed) {
-        judgement.reason = linkfile::whyNotRead(fullPath);
+        judgement.reason = reading.problem;
         return judgement;
     }
     if (reading.kind == linkfile::Kind::RealPlayer) {

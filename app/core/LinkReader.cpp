@@ -85,42 +85,42 @@ QString decode(const QByteArray& bytes) {
     return QString::fromLocal8Bit(bytes);
 }
 
-// The value of the "URL=" line of the "[InternetShortcut]" section, looking at the lines that
-// begin within the first SectionSearchBytes of the file; nullopt when there is none.
-std::optional<QString> sectionUrl(QFile& file) {
-    if (!file.seek(0))
-        return std::nullopt;
-    LineReader lines(file);
-    QByteArray bytes;
-    // The writer replaces the line this finds (see ShortcutSection.h).
-    twk::shortcut::SectionRule sections;
-    while (lines.next(bytes) == LineReader::Status::Line) {
-        if (lines.lineStart() >= SectionSearchBytes)
-            break;
-        const QString line = decode(bytes);
-        if (sections.next(line) == twk::shortcut::LineRole::Url)
-            return line.mid(UrlKey.size());
-    }
-    return std::nullopt;
-}
-
+// The link of an Internet Shortcut, by the rule its writer goes by (text/ShortcutSection.h):
+// the value of the first link line of its "[InternetShortcut]" section, looking at the lines
+// that begin within MaxShortcutBytes; where there is none, line 2 by position, as the program's
+// own two-line files have it. Only the lines up to the link line are read.
 Reading readInternetShortcut(QFile& file, Reading reading) {
     LineReader lines(file);
     QByteArray bytes;
-    if (lines.next(bytes) != LineReader::Status::Line) // line 1, not examined
-        return reading;
-    if (lines.next(bytes) != LineReader::Status::Line)
-        return reading;
-    const QString line2 = decode(bytes);
-
+    twk::shortcut::SectionRule sections;
     std::optional<QString> link;
-    if (!line2.startsWith(UrlKey))
-        link = sectionUrl(file);
+    std::optional<QString> line2;
+    for (int number = 1;; ++number) {
+        const LineReader::Status status = lines.next(bytes);
+        // Line 1 or 2 that cannot be read fails the reading, as it fails the reading by
+        // position; a later one ends the search for the section.
+        if (status == LineReader::Status::Failed && number <= 2)
+            return reading;
+        if (status != LineReader::Status::Line)
+            break;
+        const bool looked = lines.lineStart() < twk::shortcut::MaxShortcutBytes;
+        if (!looked && number > 2)
+            break;
+        if (number > 2 && !twk::shortcut::mayOpenOrHoldTheLink(bytes))
+            continue;
+        const QString line = decode(bytes);
+        if (number == 2)
+            line2 = line;
+        if (looked && sections.next(line) == twk::shortcut::LineRole::Url) {
+            link = line.sliced(twk::shortcut::valueStart(line));
+            break;
+        }
+    }
     // The positional reading: whatever the first four characters of line 2 are, they go.
     if (!link) {
-        if (line2.size() < UrlKey.size())
+        if (!line2 || line2->size() < UrlKey.size())
             return reading;
-        link = line2.mid(UrlKey.size());
+        link = line2->mid(UrlKey.size());
     }
     reading.completed = true;
     reading.linkText = *link;
@@ -179,18 +179,52 @@ std::optional<QByteArray> wholeContent(QFile& file) {
     return content;
 }
 
-// A .desktop or .webloc file reads into the window exactly as an Internet Shortcut does.
-Reading readOtherFormat(QFile& file, linkformats::Format format, Reading reading) {
+// A .desktop or .webloc file reads into the window exactly as an Internet Shortcut does. The
+// content is parsed once: a failure keeps the reason the parse gave.
+Reading readOtherFormat(QFile& file, linkformats::Format format, Reading reading,
+                        QString& problem) {
     const std::optional<QByteArray> content = wholeContent(file);
-    if (!content)
+    if (!content) {
+        problem = QCoreApplication::translate("LinkReader", "It cannot be read.");
         return reading;
+    }
     const linkformats::Parsed parsed = linkformats::parse(format, *content);
-    if (!parsed.url)
+    if (!parsed.url) {
+        problem = parsed.problem;
         return reading;
+    }
     reading.completed = true;
+    reading.format = format;
     reading.linkText = *parsed.url;
     reading.caption = linkdoc::captionWithFile(reading.fileTitle);
     return reading;
+}
+
+// Why a file that was opened gave no link, where the reading of its content did not say.
+QString whyNoLink(const twk::OrdinaryFile& opened, Kind kind) {
+    if (opened.size() == 0)
+        return QCoreApplication::translate("LinkReader", "The file is empty.");
+    if (opened.size() > MaxReadBytes)
+        return QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
+    if (kind == Kind::RealPlayer)
+        return QCoreApplication::translate("LinkReader",
+                                           "It holds no RealPlayer link that Tarnwick can read.");
+    return QCoreApplication::translate(
+        "LinkReader", "It holds no Internet link that Tarnwick can read: an Internet "
+                      "Shortcut has its link on a line that starts with \"URL=\".");
+}
+
+// Why a file could not be opened for the reading.
+QString whyNotOpened(const twk::OrdinaryFile& opened) {
+    if (opened.isFolder())
+        return QCoreApplication::translate("LinkReader", "It is a folder, not a file.");
+    // A socket cannot be opened at all (ENXIO), and is no ordinary file either.
+    if (opened.type() != 0 || opened.error() == ENXIO)
+        return QCoreApplication::translate("LinkReader", "It is not an ordinary file.");
+    if (opened.error() == ENOENT || opened.error() == ENOTDIR)
+        return QCoreApplication::translate("LinkReader", "There is no such file.");
+    return QCoreApplication::translate("LinkReader", "It cannot be read: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(opened.error())));
 }
 
 } // namespace
@@ -202,70 +236,49 @@ Kind kindOf(const QString& path) {
 Reading readLinkFile(const QString& path, const QString& fileTitle) {
     Reading failed;
     failed.kind = kindOf(path);
+    if (path.isEmpty()) {
+        failed.problem = QCoreApplication::translate("LinkReader", "No file was named.");
+        return failed;
+    }
     // Only ordinary files: a folder has no lines, and a pipe or a device could block or never
     // end. Opened once, and what was opened is checked, so that nothing swapped in between a
     // look and the open can hold the program up.
     const twk::OrdinaryFile opened(path);
-    if (!opened.isOpen())
+    if (!opened.isOpen()) {
+        failed.problem = whyNotOpened(opened);
         return failed;
+    }
     QFile file;
     if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
-                   QFileDevice::DontCloseHandle))
+                   QFileDevice::DontCloseHandle)) {
+        failed.problem = QCoreApplication::translate("LinkReader", "It cannot be read.");
         return failed;
+    }
 
     Reading reading = failed;
     reading.fileName = path;
     reading.fileTitle = fileTitle;
-    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path))
-        reading = readOtherFormat(file, *format, reading);
-    else if (failed.kind == Kind::RealPlayer)
+    QString problem;
+    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path)) {
+        if (opened.size() > linkformats::MaxFileBytes)
+            problem =
+                QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
+        else
+            reading = readOtherFormat(file, *format, reading, problem);
+    } else if (failed.kind == Kind::RealPlayer) {
         reading = readRealPlayer(file, reading);
-    else
+    } else {
         reading = readInternetShortcut(file, reading);
-    return reading.completed ? reading : failed;
+    }
+    if (reading.completed)
+        return reading;
+    failed.problem =
+        problem.isEmpty() || opened.size() == 0 ? whyNoLink(opened, failed.kind) : problem;
+    return failed;
 }
 
 QString whyNotRead(const QString& path) {
-    if (path.isEmpty())
-        return QCoreApplication::translate("LinkReader", "No file was named.");
-    // Opened once and judged by what was opened, never opened after a look at the name: a
-    // pipe or a device put there meanwhile could block or never end.
-    const twk::OrdinaryFile opened(path);
-    if (!opened.isOpen()) {
-        if (opened.isFolder())
-            return QCoreApplication::translate("LinkReader", "It is a folder, not a file.");
-        // A socket cannot be opened at all (ENXIO), and is no ordinary file either.
-        if (opened.type() != 0 || opened.error() == ENXIO)
-            return QCoreApplication::translate("LinkReader", "It is not an ordinary file.");
-        if (opened.error() == ENOENT || opened.error() == ENOTDIR)
-            return QCoreApplication::translate("LinkReader", "There is no such file.");
-        return QCoreApplication::translate("LinkReader", "It cannot be read: %1.")
-            .arg(QString::fromLocal8Bit(std::strerror(opened.error())));
-    }
-    if (opened.size() == 0)
-        return QCoreApplication::translate("LinkReader", "The file is empty.");
-    if (opened.size() > linkfile::MaxReadBytes)
-        return QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
-    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path)) {
-        if (opened.size() > linkformats::MaxFileBytes)
-            return QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
-        QFile file;
-        if (!file.open(opened.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
-                       QFileDevice::DontCloseHandle))
-            return QCoreApplication::translate("LinkReader", "It cannot be read.");
-        const std::optional<QByteArray> content = wholeContent(file);
-        if (!content)
-            return QCoreApplication::translate("LinkReader", "It cannot be read.");
-        const QString problem = linkformats::parse(*format, *content).problem;
-        if (!problem.isEmpty())
-            return problem;
-    }
-    if (linkfile::kindOf(path) == linkfile::Kind::RealPlayer)
-        return QCoreApplication::translate("LinkReader",
-                                           "It holds no RealPlayer link that Tarnwick can read.");
-    return QCoreApplication::translate(
-        "LinkReader", "It holds no Internet link that Tarnwick can read: an Internet "
-                      "Shortcut has its link on a line that starts with \"URL=\".");
+    return readLinkFile(path, QString()).problem;
 }
 
 } // namespace linkfile

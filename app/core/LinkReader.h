@@ -7,19 +7,23 @@
 //     the link (after the RealAudio marker); when line 2 is there and not empty the file is a
 //     play list of up to six lines. Lines whose first character is '#' are comments and do not
 //     count.
-//   - every other name is an Internet Shortcut: line 1 is skipped unseen and the link is line 2
-//     without its first four characters. Where line 2 does not begin with "URL=" (files from
-//     other programs put a property section or other keys first), the "URL=" line of the
-//     "[InternetShortcut]" section is taken instead when the first 64 KiB hold one.
-//   - but a name ending exactly in ".desktop" or ".webloc" is another desktop's link file, read
-//     whole (up to linkformats::MaxFileBytes) by its content (LinkFormats.h), and taken into
-//     the window as an Internet Shortcut is. Content that is not such a link fails the reading.
+//   - every other name is an Internet Shortcut: the link is the value of the first "URL" line of
+//     its "[InternetShortcut]" section, by the rule its writer goes by (text/ShortcutSection.h),
+//     so that a save changes the line that was read; where the file has no such line (within
+//     twk::shortcut::MaxShortcutBytes), line 1 is skipped unseen and the link is line 2 without
+//     its first four characters. The program's own two-line files read the same either way.
+//   - but a name ending in ".desktop" or ".webloc" (in any case) is another desktop's link file,
+//     read whole (up to linkformats::MaxFileBytes) by its content (LinkFormats.h), and taken
+//     into the window as an Internet Shortcut is. Content that is not such a link fails the
+//     reading.
 //
 // Lines end at CR LF, LF or CR and are decoded from the locale's 8-bit encoding, whole and
 // untrimmed. Only the lines needed are read, never the whole file, and within bounds: a line
 // longer than MaxLineBytes, or a reading that would go past MaxReadBytes, fails as a line that
 // cannot be read would; nothing is kept of an ignored line but its end.
 #pragma once
+
+#include "LinkFormats.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,8 +37,6 @@ namespace linkfile {
 inline constexpr qint64 MaxLineBytes = 4 * 1024 * 1024;
 // The most of a file one reading looks at: six longest lines plus room for comments.
 inline constexpr qint64 MaxReadBytes = 32 * 1024 * 1024;
-// Where an Internet Shortcut's "[InternetShortcut]" section is looked for.
-inline constexpr qint64 SectionSearchBytes = 64 * 1024;
 
 inline const QString PlayListCaptionPrefix =
     QStringLiteral("Tarnwick - RealAudio Link ( with Playing List ) Editor - ");
@@ -46,11 +48,16 @@ enum class Kind { InternetShortcut, RealPlayer };
 Kind kindOf(const QString& path);
 
 // What a reading found. A failed reading changes nothing of the document: every field but
-// `completed` and `kind` is left at its empty default. A completed one always sets FN and FT
-// and, by the kind, the rest.
+// `completed`, `kind` and `problem` is left at its empty default. A completed one always sets
+// FN and FT and, by the kind, the rest.
 struct Reading {
     bool completed = false;
     Kind kind = Kind::InternetShortcut;
+    // The kind of file a completed reading came from, where it is another desktop's link file:
+    // a save over it writes that kind again. nullopt for Internet Shortcuts and RealPlayer files.
+    std::optional<linkformats::Format> format;
+    // Why a failed reading gave no link, in a sentence for the user (whyNotRead's).
+    QString problem;
 
     QString fileName;  // FN: the chosen full path
     QString fileTitle; // FT: the chosen file title
@@ -71,7 +78,8 @@ struct Reading {
 // Never shows anything and never throws; the file is closed on every way out.
 Reading readLinkFile(const QString& path, const QString& fileTitle);
 
-// Why the file at `path` gave no link: a sentence for the user.
+// Why the file at `path` gives no link: a sentence for the user. It reads the file again; after
+// a failed reading, its `problem` says the same without that.
 QString whyNotRead(const QString& path);
 
 } // namespace linkfile

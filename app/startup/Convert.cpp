@@ -47,12 +47,23 @@ std::array<QString, 6> streamsOf(const linkfile::Reading& reading) {
     return streams;
 }
 
-QString componentFailure(HRESULT hr) {
-    if (hr == E_INVALIDARG)
-        return QCoreApplication::translate(
-            "Convert", "The link holds a character that a link file cannot hold (a NUL, a "
-                       "line break or an unpaired surrogate); nothing was written.");
-    return com::describe(hr) + u'.';
+// Why the streams cannot go into a target of this kind, whatever the target holds: a problem
+// of the source's link. Empty when they can.
+QString linkProblem(Target target, const std::array<QString, 6>& streams) {
+    switch (target) {
+    case Target::InternetShortcut:
+        return linkformats::flawIn(streams[0]);
+    case Target::RealPlayer:
+        for (const QString& stream : streams)
+            if (const QString flaw = linkformats::flawIn(stream); !flaw.isEmpty())
+                return flaw;
+        return {};
+    case Target::DesktopLink:
+        return linkformats::bytesFor(linkformats::Format::DesktopLink, streams[0]).problem;
+    case Target::Webloc:
+        return linkformats::bytesFor(linkformats::Format::Webloc, streams[0]).problem;
+    }
+    return {};
 }
 
 // Through the component's own writers: Create_File for a shortcut, Create_RAList for a
@@ -74,7 +85,7 @@ QString writeWithComponent(const QString& path, Target target,
         hr = writer->Create_RAList(fileName.address(), s1.address(), s2.address(), s3.address(),
                                    s4.address(), s5.address(), s6.address());
     }
-    return FAILED(hr) ? componentFailure(hr) : QString();
+    return FAILED(hr) ? com::describe(hr) + u'.' : QString();
 }
 
 } // namespace
@@ -87,9 +98,13 @@ int run(const QString& source, const QString& target) {
                                            "or .webloc, which says what to write."));
     const linkfile::Reading reading = linkfile::readLinkFile(source, QFileInfo(source).fileName());
     if (!reading.completed)
-        return fail(source, linkfile::whyNotRead(source));
+        return fail(source, reading.problem);
 
+    // A failure names the file that caused it: a link the target's kind cannot hold is the
+    // source's, a write that fails the target's.
     const std::array<QString, 6> streams = streamsOf(reading);
+    if (const QString problem = linkProblem(*kind, streams); !problem.isEmpty())
+        return fail(source, problem);
     QString problem;
     switch (*kind) {
     case Target::InternetShortcut:

@@ -18,8 +18,9 @@ bool openFileAtStart(const QString& path) {
     // The document keeps the full path, so a later save goes to the same file wherever the
     // program was started from.
     const QString fullPath = path.isEmpty() ? QString() : info.absoluteFilePath();
+    // The file is read once: a failed reading says why.
+    const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
     if (!fullPath.isEmpty()) {
-        const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
         const bool opened = main->applyReading(reading);
         leftover::tellAboutCopies(fullPath, main);
         if (opened)
@@ -30,7 +31,7 @@ bool openFileAtStart(const QString& path) {
                       "StartupFile",
                       "Tarnwick cannot open the file \"%1\".\n\n%2\n\nTarnwick starts "
                       "with a new link instead.")
-                      .arg(shown, linkfile::whyNotRead(path)),
+                      .arg(shown, reading.problem),
                   forms::Buttons::OK, QStringLiteral("Tarnwick"), forms::Icon::Warning, main);
     return false;
 }

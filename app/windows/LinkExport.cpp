@@ -5,11 +5,17 @@
 namespace linkexport {
 
 QString writeLink(const QString& path, linkformats::Format format, const QString& url) {
-    const linkformats::Written written = linkformats::bytesFor(format, url);
-    if (!written.problem.isEmpty())
-        return written.problem;
-    // Written at once: nobody commits a group for an export.
-    if (const int error = twk::writeFileSafely(path, written.bytes, twk::GroupUse::Never))
+    if (const QString problem = linkformats::bytesFor(format, url).problem; !problem.isEmpty())
+        return problem;
+    // The bytes are made from the file as it is opened for the write, so that a file of the
+    // kind keeps everything but its link. Written at once: nobody commits a group for an export.
+    const int error = twk::writeFileSafely(
+        path, linkformats::MaxFileBytes,
+        [&](const std::optional<QByteArray>& old) {
+            return linkformats::bytesFor(format, url, old).bytes;
+        },
+        twk::GroupUse::Never);
+    if (error)
         return twk::describeWriteFailure(error) + u'.';
     return {};
 }

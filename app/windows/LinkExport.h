@@ -9,7 +9,8 @@
 
 namespace linkexport {
 
-// Writes `url` to `path` in `format`. Empty when written; else why not, in a sentence.
+// Writes `url` to `path` in `format`; an existing file of that kind keeps everything but its
+// link (linkformats::bytesFor). Empty when written; else why not, in a sentence.
 QString writeLink(const QString& path, linkformats::Format format, const QString& url);
 
 } // namespace linkexport

@@ -394,8 +394,10 @@ bool MainForm::applyReading(const linkfile::Reading& reading, const ShowPlayList
     if (!reading.completed)
         return false;
     using Caption = linkdoc::LinkDocument::Caption;
-    setCurrentFile(reading.fileName, reading.fileTitle,
-                   reading.caption ? Caption::ShowTitle : Caption::Keep);
+    // The document remembers the kind of file it came from, for Save to write that kind again.
+    m_document.wasRead(reading.fileName, reading.fileTitle,
+                       reading.caption ? Caption::ShowTitle : Caption::Keep, reading.format);
+    showCaption();
     if (reading.linkText) {
         URLtxt->setText(*reading.linkText);
         // What the box holds now counts as saved.
@@ -410,9 +412,40 @@ MainForm::SaveResult MainForm::saveStep() {
     forms::BusyPointer busy(this);
     if (!m_document.hasFile())
         return writeThroughDialog();
+    if (const std::optional<linkformats::Format> format = m_document.format())
+        return writeInItsKind(*format);
     const QString text = URLtxt->text();
     if (!writeLink(FN(), text))
         return SaveResult::Failed;
+    setSavedText(text);
+    return SaveResult::Written;
+}
+
+MainForm::SaveResult MainForm::writeInItsKind(linkformats::Format format) {
+    const QString text = URLtxt->text();
+    if (linkdoc::wantsRealPlayerFilter(text)) {
+        // A RealPlayer link is a metafile's, which only the component writes: the file's own
+        // kind cannot hold it, and it is not made into another kind behind the user's back.
+        const QString cannot =
+            format == linkformats::Format::Webloc
+                ? tr("\"%1\" is a web location (.webloc), which cannot hold a RealPlayer link.")
+                : tr("\"%1\" is a desktop link (.desktop), which cannot hold a RealPlayer link.");
+        const forms::Answer elsewhere =
+            forms::msgBox(cannot.arg(FN()) + QStringLiteral("\n\n") +
+                              tr("Do you want to save the link in another file?"),
+                          forms::Buttons::YesNo, linkdoc::BareTitle, forms::Icon::Warning, this);
+        // No: nothing was written, and the user knows why; the typing stays unsaved.
+        return elsewhere == forms::Answer::Yes ? writeThroughDialog() : SaveResult::Failed;
+    }
+    // Only the link changes: the file keeps its kind and everything else it held.
+    const QString problem = linkexport::writeLink(FN(), format, text);
+    leftover::tellAboutCopies(FN(), this);
+    if (!problem.isEmpty()) {
+        forms::msgBox(tr("The link could not be saved to \"%1\".").arg(FN()) +
+                          QStringLiteral("\n\n") + problem,
+                      forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
+        return SaveResult::Failed;
+    }
     setSavedText(text);
     return SaveResult::Written;
 }
@@ -523,13 +556,18 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool MainForm::writeLink(const QString& path, const QString& text) {
-    return component::writeFile(
-        m_component, path, tr("The link could not be saved to \"%1\".").arg(path), this,
-        [&](_TWK_Class& writer) {
-            com::Bstr fileName(path);
-            com::Bstr linkText(text);
-            return writer.Create_File(fileName.address(), linkText.address());
-        });
+    const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
+    // Refused as every writer refuses it, in the same words.
+    if (const QString flaw = linkformats::flawIn(text); !flaw.isEmpty()) {
+        forms::msgBox(failed + QStringLiteral("\n\n") + flaw, forms::Buttons::OK,
+                      linkdoc::BareTitle, forms::Icon::Critical, this);
+        return false;
+    }
+    return component::writeFile(m_component, path, failed, this, [&](_TWK_Class& writer) {
+        com::Bstr fileName(path);
+        com::Bstr linkText(text);
+        return writer.Create_File(fileName.address(), linkText.address());
+    });
 }
 
 void MainForm::showHelpIndex() {

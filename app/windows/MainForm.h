@@ -114,8 +114,9 @@ public:
         Failed,    // the write failed and the user was told: nothing of the document changed
     };
 
-    // Writes the document to FN when the caption shows a file, else to a file chosen in the
-    // save dialog. A cancel or a failed write changes nothing of the document.
+    // Writes the document to FN when the caption shows a file (in the kind the document was
+    // read in, where that is a .desktop or .webloc file), else to a file chosen in the save
+    // dialog. A cancel or a failed write changes nothing of the document.
     SaveResult saveStep();
 
     // Replaces the whole link text (a kind's prefix), as one step the text box can undo.
@@ -184,6 +185,9 @@ private:
     bool endAsTheSessionAgreed();
 
     void switchFilter();
+    // Save over a file of another desktop's kind (the document was read from it): that kind
+    // again, with only the link changed.
+    SaveResult writeInItsKind(linkformats::Format format);
     SaveResult writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     void showHelpIndex();

@@ -592,6 +592,17 @@ private slots:
         QTest::newRow("file: NUL in the text")
             << file << QStringList{"old.url", "http://a" + nul + "b"}
             << "URLtxt holds a NUL character at position 9";
+        QTest::newRow("file: an escape sequence in the text")
+            << file << QStringList{"old.url", "http://a/\x1b[31m"}
+            << "URLtxt holds a control character (U+001B) at position 10";
+        QTest::newRow("file: a non-character in the text")
+            << file << QStringList{"old.url", "http://a/" + QString(QChar(0xFFFE))}
+            << "URLtxt holds a non-character (U+FFFE) at position 10";
+        QTest::newRow("list: a tab in the second entry")
+            << list << QStringList{"old.url", "http://1", "http://2\tx", "", "", "", ""}
+            << "URL2 holds a control character (U+0009) at position 9";
+        QTest::newRow("control: control characters in a name are the file system's")
+            << file << QStringList{"tab\tname.url", "http://x"} << "";
         QTest::newRow("file: low surrogate alone in a stream")
             << file << QStringList{"old.url", "( RealAudio ) http://s/" + low}
             << "URLtxt holds an unpaired surrogate (U+DE00) at position 24";

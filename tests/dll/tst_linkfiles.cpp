@@ -243,10 +243,26 @@ private slots:
             << QByteArray("[InternetShortcut]\r\nIconIndex=1\nWorkingDirectory=C:\\\rURL=old")
             << QByteArray("[InternetShortcut]\r\nIconIndex=1\nWorkingDirectory=C:\\\rURL=http://"
                           "new.example/");
-        QTest::newRow("URL= of another section left alone")
+        // Every copy of the link gets the new one, so that readers that take the last copy
+        // (GLib, configparser) read what this program reads, the first.
+        QTest::newRow("URL= of another section left alone, the section's second URL= set")
             << QByteArray("[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nURL=old\r\nURL=second\r\n")
             << QByteArray("[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nURL=http://new.example/\r\n"
-                          "URL=second\r\n");
+                          "URL=http://new.example/\r\n");
+        QTest::newRow("the section twice: both set")
+            << QByteArray("[InternetShortcut]\nURL=a\n[Other]\nURL=keep\n[InternetShortcut]\n"
+                          "IconIndex=1\nURL=b\n")
+            << QByteArray("[InternetShortcut]\nURL=http://new.example/\n[Other]\nURL=keep\n"
+                          "[InternetShortcut]\nIconIndex=1\nURL=http://new.example/\n");
+        QTest::newRow("section and key in lower case, spelt as they were")
+            << QByteArray("[internetshortcut]\r\nurl=old\r\nIconIndex=1\r\n")
+            << QByteArray("[internetshortcut]\r\nurl=http://new.example/\r\nIconIndex=1\r\n");
+        QTest::newRow("blanks round =, kept")
+            << QByteArray("[InternetShortcut]\r\nIconIndex=1\r\nURL\t=  old \r\n")
+            << QByteArray("[InternetShortcut]\r\nIconIndex=1\r\nURL\t=  http://new.example/\r\n");
+        QTest::newRow("URLs= is another key: one added")
+            << QByteArray("[InternetShortcut]\r\nURLs=keep\r\n")
+            << QByteArray("[InternetShortcut]\r\nURLs=keep\r\nURL=http://new.example/\r\n");
         QTest::newRow("header with blanks around, indented key is no link")
             << QByteArray("[InternetShortcut]  \r\n URL=x\r\nURL=old\r\n")
             << QByteArray("[InternetShortcut]  \r\n URL=x\r\nURL=http://new.example/\r\n");

@@ -8,6 +8,7 @@ Exit status: 0 all passed, 1 a journey failed, 77 the desktop cannot be set up h
 
 import argparse
 import os
+import plistlib
 import re
 import shutil
 import subprocess
@@ -749,7 +750,8 @@ def close_box_no_ends_without_writing(ctx):
 def exports_then_converts(ctx):
     """File, Export As... writes the link as a desktop link and leaves the document as it was;
     tarnwick --convert, with no display at all, turns that file into a web location and the web
-    location into an Internet Shortcut; File, Open reads the web location back."""
+    location into an Internet Shortcut; File, Open reads the web location back, and Save writes
+    it again as a web location."""
     link = "https://www.example.org/docs?a=1&b=2"
     app, main = start_quiet(ctx, link)
     ctx.desk.key("alt+f", "x")  # File, "E&xport As..."
@@ -790,7 +792,20 @@ def exports_then_converts(ctx):
     open_through_dialog(ctx.desk, webloc)
     main = ctx.desk.wait_window(r"Tarnwick - docs\.webloc")
     ctx.shot("webloc-opened", main)
-    # What was read counts as saved: Exit ends without asking.
+    # Save writes the web location again, only its link changed: plistlib reads it.
+    before = read(webloc)
+    ctx.desk.focus(main)
+    ctx.desk.key("ctrl+a")
+    ctx.desk.type("https://www.example.org/edited")
+    ctx.desk.key("ctrl+s")
+    deadline = time.monotonic() + 5
+    while read(webloc) == before and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect(read(webloc) == before.replace(b"docs?a=1&amp;b=2", b"edited"),
+           f"unexpected web location after Save: {read(webloc)!r}")
+    expect(plistlib.loads(read(webloc)) == {"URL": "https://www.example.org/edited"},
+           f"plistlib reads {read(webloc)!r} otherwise")
+    # What was read or saved counts as saved: Exit ends without asking.
     ctx.desk.focus(main)
     ctx.desk.key("alt+f", "e")
     expect(app.wait_exit() == 0, "the program did not end cleanly")

@@ -3,8 +3,13 @@
 // metafile (".ram"). Besides not crashing, every reading must agree with a plain split of the
 // same bytes into lines:
 //   - a failed reading carries nothing but its kind;
-//   - a ".url" reading completes whenever line 2 begins with "URL=" and then links to the rest
-//     of line 2; a completed one has FN, FT and the caption "Tarnwick - " + title, and no list;
+//   - a ".url" reading completes whenever line 2 begins with "URL=", and then, for a file of
+//     the two lines "[InternetShortcut]" and "URL=..." that the component writes, links to the
+//     rest of line 2; a completed one has FN, FT and the caption "Tarnwick - " + title, and no
+//     list;
+//   - the component's writer puts a new link over the bytes (keeping what a shortcut of other
+//     programs holds), and the reading of what it wrote gives that link: the writer changes the
+//     line the reader takes;
 //   - a ".ram" reading completes exactly when the file has a line that is not a comment; the
 //     link is the marker and that line; a play list comes exactly when the next such line is
 //     there and not empty, with its six rows the first six such lines (the rest empty) and its
@@ -14,6 +19,7 @@
 
 #include "FuzzCheck.h"
 #include "LinkDocument.h"
+#include "LinkFiles.h"
 #include "LinkReader.h"
 
 #include <QByteArray>
@@ -81,10 +87,10 @@ void checkShortcut(const QString& path, const QByteArray& bytes, const QList<QBy
     FUZZ_CHECK(r.kind == linkfile::Kind::InternetShortcut);
     if (lines.size() < 2)
         FUZZ_CHECK(!r.completed);
-    if (lines.size() >= 2 && lines[1].startsWith("URL=")) {
+    if (lines.size() >= 2 && lines[1].startsWith("URL="))
         FUZZ_CHECK(r.completed);
-        FUZZ_CHECK(*r.linkText == QString::fromLocal8Bit(lines[1].mid(4)));
-    }
+    if (lines.size() == 2 && lines[0] == "[InternetShortcut]" && lines[1].startsWith("URL="))
+        FUZZ_CHECK(r.linkText && *r.linkText == QString::fromLocal8Bit(lines[1].mid(4)));
     if (!r.completed)
         return checkFailed(r);
     FUZZ_CHECK(r.fileName == path && r.fileTitle == title);
@@ -92,6 +98,15 @@ void checkShortcut(const QString& path, const QByteArray& bytes, const QList<QBy
     FUZZ_CHECK(r.caption && *r.caption == QStringLiteral("Tarnwick - ") + title);
     FUZZ_CHECK(*r.caption == linkdoc::captionWithFile(title));
     FUZZ_CHECK(!r.opensPlayList && r.playListCaption.isEmpty());
+}
+
+void checkWrittenOver(const QString& path, const QByteArray& bytes) {
+    const QString link = QStringLiteral("http://fuzz.example/?a=1");
+    const QByteArray written = twk::links::linkFileBytes(link, bytes);
+    writeFile(path, reinterpret_cast<const std::uint8_t*>(written.constData()),
+              std::size_t(written.size()));
+    const linkfile::Reading again = linkfile::readLinkFile(path, QStringLiteral("f.url"));
+    FUZZ_CHECK(again.completed && again.linkText && *again.linkText == link);
 }
 
 void checkMetafile(const QString& path, const QByteArray& bytes, const QList<QByteArray>& lines) {
@@ -130,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QByteArray> lines = splitLines(bytes);
     writeFile(h.shortcut, data, size);
     checkShortcut(h.shortcut, bytes, lines);
+    checkWrittenOver(h.shortcut, bytes);
     writeFile(h.metafile, data, size);
     checkMetafile(h.metafile, bytes, lines);
     return 0;

@@ -16,11 +16,14 @@ inline QByteArray bigEndian(quint64 value, int size) {
 }
 
 // The marker byte and, where the count does not fit in its low four bits, the count as an
-// integer object after it.
+// integer object after it, as small as it can be (as Apple's writer makes it).
 inline QByteArray marker(int kind, qsizetype count) {
     if (count < 15)
         return QByteArray(1, char((kind << 4) | int(count)));
-    return QByteArray(1, char((kind << 4) | 0xF)) + char(0x11) + bigEndian(quint64(count), 2);
+    const QByteArray head(1, char((kind << 4) | 0xF));
+    if (count < 0x100)
+        return head + char(0x10) + bigEndian(quint64(count), 1);
+    return head + char(0x11) + bigEndian(quint64(count), 2);
 }
 
 inline QByteArray ascii(const QByteArray& text) {

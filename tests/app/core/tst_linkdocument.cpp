@@ -19,6 +19,7 @@ private slots:
     void changes_data();
     void changes();
     void readingsShowWhatTheReaderFound();
+    void theKindGoesWithTheFile();
     void noDisplayNeeded();
 };
 
@@ -111,6 +112,38 @@ void tst_LinkDocument::readingsShowWhatTheReaderFound() {
                                 reading.caption ? Caption::ShowTitle : Caption::Keep);
         QCOMPARE(document.caption(), reading.caption.value_or(linkdoc::BareTitle));
     }
+}
+
+// The kind a document was read in stays with its file until a save through the dialog moves it
+// to a file of the component's own kinds; a setting of the caption or New does not change it.
+void tst_LinkDocument::theKindGoesWithTheFile() {
+    LinkDocument document;
+    QCOMPARE(document.format(), std::nullopt);
+    document.wasRead("/d/a.webloc", "a.webloc", Caption::ShowTitle, linkformats::Format::Webloc);
+    QCOMPARE(document.format(), std::optional(linkformats::Format::Webloc));
+    QCOMPARE(document.caption(), QString("Tarnwick - a.webloc"));
+    document.setSavedText("http://a/");
+    document.captionFollowsFile();
+    QCOMPARE(document.format(), std::optional(linkformats::Format::Webloc));
+    document.wasRead("/d/b.desktop", "b.desktop", Caption::ShowTitle,
+                     linkformats::Format::DesktopLink);
+    QCOMPARE(document.format(), std::optional(linkformats::Format::DesktopLink));
+    document.setCurrentFile("/d/c.url", "c.url", Caption::ShowTitle);
+    QCOMPARE(document.format(), std::nullopt);
+    QCOMPARE(document.FN(), QString("/d/c.url"));
+    document.wasRead("/d/s.ram", "s.ram", Caption::Keep, std::nullopt);
+    QCOMPARE(document.format(), std::nullopt);
+    QCOMPARE(document.caption(), QString("Tarnwick - c.url"));
+
+    // What a reading reports is the kind the document takes.
+    QTemporaryDir folder;
+    QFile file(folder.filePath("l.desktop"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Link\nURL=http://d/\n");
+    file.close();
+    const linkfile::Reading reading = linkfile::readLinkFile(file.fileName(), "l.desktop");
+    QVERIFY(reading.completed);
+    QCOMPARE(reading.format, std::optional(linkformats::Format::DesktopLink));
 }
 
 void tst_LinkDocument::noDisplayNeeded() {

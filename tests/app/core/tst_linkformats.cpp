@@ -6,6 +6,8 @@
 #include "PropertyLists.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,8 +38,8 @@ class tst_LinkFormats : public QObject {
     Q_OBJECT
 
 private slots:
-    void formatByExactEnding_data();
-    void formatByExactEnding();
+    void formatByEnding_data();
+    void formatByEnding();
     void desktopEntries_data();
     void desktopEntries();
     void weblocs_data();
@@ -48,25 +50,28 @@ private slots:
     void writtenBytes();
     void linksNeitherFormatCanHold_data();
     void linksNeitherFormatCanHold();
+    void writtenOverAFileOfItsKind_data();
+    void writtenOverAFileOfItsKind();
+    void binaryListsKeepEveryObjectForPlistlib();
     void theReaderTakesThemByName_data();
     void theReaderTakesThemByName();
     void tooLargeFilesAreNoLinks();
 };
 
-void tst_LinkFormats::formatByExactEnding_data() {
+void tst_LinkFormats::formatByEnding_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format"); // -1: neither
 
     QTest::newRow("desktop") << "/d/a.desktop" << int(Format::DesktopLink);
     QTest::newRow("webloc") << "/d/a.webloc" << int(Format::Webloc);
-    QTest::newRow("capitals are another name") << "/d/a.DESKTOP" << -1;
-    QTest::newRow("webloc capitals") << "/d/a.Webloc" << -1;
+    QTest::newRow("capitals") << "/d/a.DESKTOP" << int(Format::DesktopLink);
+    QTest::newRow("webloc, mixed case") << "/d/a.Webloc" << int(Format::Webloc);
     QTest::newRow("ending elsewhere") << "/d/a.desktop.url" << -1;
     QTest::newRow("bare ending") << ".webloc" << int(Format::Webloc);
     QTest::newRow("url") << "/d/a.url" << -1;
 }
 
-void tst_LinkFormats::formatByExactEnding() {
+void tst_LinkFormats::formatByEnding() {
     QFETCH(QString, name);
     QFETCH(int, format);
     const std::optional<Format> found = linkformats::formatOf(name);
@@ -209,6 +214,43 @@ void tst_LinkFormats::weblocs_data() {
         << bplist({ascii("URL"), ascii("http://a/"), dict({0}, {1})}, 2) << "http://a/"
         << "";
 
+    QTest::newRow("XML, the last URL key counts, as in a dictionary")
+        << QByteArray("<plist><dict><key>URL</key><string>http://first/</string><key>URL</key>"
+                      "<string>http://last/</string></dict></plist>")
+        << "http://last/"
+        << "";
+    QTest::newRow("XML, blanks and line breaks around the URL")
+        << xmlWebloc("\n\t  http://a/b c \r\n") << "http://a/b c"
+        << "";
+    QTest::newRow("binary, the last URL key counts")
+        << bplist(
+               {dict({1, 1}, {2, 3}), ascii("URL"), ascii("http://first/"), ascii("http://last/")})
+        << "http://last/"
+        << "";
+    QTest::newRow("binary, a UTF-16 key, blanks around the URL")
+        << bplist({dict({1}, {2}), utf16("URL"), ascii(" \thttp://a/ ")}) << "http://a/"
+        << "";
+    QTest::newRow("binary, a key that begins with URL is another key")
+        << bplist({dict({1, 3}, {2, 4}), ascii("URLs"), ascii("http://no/"), ascii("URL"),
+                   ascii("http://yes/")})
+        << "http://yes/"
+        << "";
+
+    QTest::newRow("XML, an empty URL") << xmlWebloc("") << ""
+                                       << "Its URL is empty";
+    QTest::newRow("XML, an empty string element")
+        << QByteArray("<plist><dict><key>URL</key><string/></dict></plist>") << ""
+        << "Its URL is empty";
+    QTest::newRow("XML, nothing but blanks") << xmlWebloc(" \n\t ") << ""
+                                             << "Its URL is empty";
+    QTest::newRow("XML, an external entity that is not read")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e SYSTEM "
+                      "\"file:///etc/hostname\">]><plist><dict><key>URL</key><string>&e;</string>"
+                      "</dict></plist>")
+        << ""
+        << "Its URL is empty";
+    QTest::newRow("binary, an empty URL") << bplist({dict({1}, {2}), ascii("URL"), ascii("")}) << ""
+                                          << "Its URL is empty";
     QTest::newRow("XML, no URL")
         << QByteArray("<plist version=\"1.0\"><dict><key>Title</key><string>x</string></dict>"
                       "</plist>")
@@ -357,7 +399,8 @@ void tst_LinkFormats::writtenLinksReadBack() {
         QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
         const Parsed parsed = linkformats::parse(format, written.bytes);
         QVERIFY2(parsed.url, qPrintable(parsed.problem));
-        QCOMPARE(*parsed.url, url);
+        // A web location goes without the blanks around its link, which no reader keeps.
+        QCOMPARE(*parsed.url, format == Format::Webloc ? url.trimmed() : url);
     }
     if (!name.isEmpty()) {
         const QByteArray desktop = linkformats::desktopLinkBytes(url).bytes;
@@ -402,6 +445,202 @@ void tst_LinkFormats::linksNeitherFormatCanHold() {
     }
 }
 
+// Each row: the format, the file there, and what is written over it with a new link: only the
+// link changes where the file is of the format; anything else is written afresh.
+void tst_LinkFormats::writtenOverAFileOfItsKind_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // "<fresh>": the bytes of a new file
+
+    const int desktop = int(Format::DesktopLink);
+    const int webloc = int(Format::Webloc);
+    const QByteArray fresh = "<fresh>";
+    // Written as NewLink: beyond ASCII, so that a binary list takes it in UTF-16.
+    const QByteArray xmlLink = "http://new.example/?a&amp;b\xC3\xA4";
+    const QByteArray link = "http://new.example/?a&b\xC3\xA4";
+    const QByteArray binaryLink = utf16(QString::fromUtf8(link));
+
+    QTest::newRow("desktop: name, icon, translations, KDE's option key, other groups")
+        << desktop
+        << QByteArray("[Desktop Entry]\nEncoding=UTF-8\nIcon=text-html\nName=keep\n"
+                      "Name[de]=behalten\nType=Link\nURL[$e]=https://old/\nURL=https://old/\n"
+                      "X-Foo=bar\n\n[X-Other]\nURL=keep\n")
+        << "[Desktop Entry]\nEncoding=UTF-8\nIcon=text-html\nName=keep\nName[de]=behalten\n"
+           "Type=Link\nURL[$e]=" +
+               link + "\nURL=" + link + "\nX-Foo=bar\n\n[X-Other]\nURL=keep\n";
+    QTest::newRow("desktop: byte order mark, CR LF, comment, blanks round =")
+        << desktop
+        << QByteArray("\xEF\xBB\xBF# mine\r\n[Desktop Entry]\r\nType=Link\r\nURL = http://old/\r\n"
+                      "Name=keep")
+        << "\xEF\xBB\xBF# mine\r\n[Desktop Entry]\r\nType=Link\r\nURL = " + link + "\r\nName=keep";
+    QTest::newRow("desktop: URL twice, both set")
+        << desktop << QByteArray("[Desktop Entry]\nURL=http://a/\nType=Link\nURL=http://b/\n")
+        << "[Desktop Entry]\nURL=" + link + "\nType=Link\nURL=" + link + "\n";
+    QTest::newRow("desktop: no URL, one after the group's last line")
+        << desktop << QByteArray("[Desktop Entry]\nType=Link\nName=keep\n\n[X-Other]\nA=1\n")
+        << "[Desktop Entry]\nType=Link\nName=keep\nURL=" + link + "\n\n[X-Other]\nA=1\n";
+    QTest::newRow("desktop: no URL, the last line without an end")
+        << desktop << QByteArray("[Desktop Entry]\r\nType=Link\r\nName=keep")
+        << "[Desktop Entry]\r\nType=Link\r\nName=keep\r\nURL=" + link;
+    QTest::newRow("desktop: only KDE's option key, a plain one added")
+        << desktop << QByteArray("[Desktop Entry]\nType=Link\nURL[$e]=http://old/\n")
+        << "[Desktop Entry]\nType=Link\nURL[$e]=" + link + "\nURL=" + link + "\n";
+    QTest::newRow("desktop: an application is replaced")
+        << desktop << QByteArray("[Desktop Entry]\nType=Application\nExec=true\n") << fresh;
+    QTest::newRow("desktop: not a desktop entry") << desktop << QByteArray("hello\n") << fresh;
+    QTest::newRow("desktop: a binary file")
+        << desktop << QByteArray("[Desktop Entry]\nType=Link\n\0", 27) << fresh;
+
+    QTest::newRow("XML as a Mac writes it")
+        << webloc << xmlWebloc("http://old/") << xmlWebloc(xmlLink);
+    QTest::newRow("XML: other keys stay, every URL set")
+        << webloc
+        << QByteArray("<plist version=\"1.0\"><dict><key>URL</key><string>http://a/</string>"
+                      "<key>Name</key><string>B\xC3\xBC"
+                      "cher</string><key>URL</key>"
+                      "<string>http://b/</string></dict></plist>")
+        << "<plist version=\"1.0\"><dict><key>URL</key><string>" + xmlLink +
+               "</string><key>Name</key><string>B\xC3\xBC"
+               "cher</string><key>URL</key><string>" +
+               xmlLink + "</string></dict></plist>";
+    QTest::newRow("XML: comments, CDATA and references in the old link")
+        << webloc << xmlWebloc("http://a/<!-- c --><![CDATA[</x>]]>&amp;") << xmlWebloc(xmlLink);
+    QTest::newRow("XML: an empty string element")
+        << webloc << QByteArray("<plist><dict>\n<key>URL</key> <string/></dict></plist>")
+        << "<plist><dict>\n<key>URL</key> <string>" + xmlLink + "</string></dict></plist>";
+    QTest::newRow("XML: a URL that is no string")
+        << webloc
+        << QByteArray("<plist><dict><key>URL</key><data>aHR0cDovL2EvCg==</data></dict>"
+                      "</plist>")
+        << "<plist><dict><key>URL</key><string>" + xmlLink + "</string></dict></plist>";
+    QTest::newRow("XML: no URL, one put first")
+        << webloc
+        << QByteArray("<plist version=\"1.0\">\n<dict>\n\t<key>Name</key>\n\t<string>keep"
+                      "</string>\n</dict>\n</plist>\n")
+        << "<plist version=\"1.0\">\n<dict>\n\t<key>URL</key>\n\t<string>" + xmlLink +
+               "</string>\n\t<key>Name</key>\n\t<string>keep</string>\n</dict>\n</plist>\n";
+    QTest::newRow("XML: an empty dictionary element")
+        << webloc << QByteArray("<plist><dict/></plist>")
+        << "<plist><dict><key>URL</key><string>" + xmlLink + "</string></dict></plist>";
+    {
+        const auto utf16le = [](const QByteArray& utf8) {
+            const QString text = QString::fromUtf8(utf8);
+            return QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        const QByteArray declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<plist><dict>"
+                                    "<key>URL</key><string>%1</string><key>T</key><string>\xC3\xA9"
+                                    "</string></dict></plist>\n";
+        QTest::newRow("XML in UTF-16 with its byte order mark")
+            << webloc << utf16le(QByteArray(declared).replace("%1", "http://old/"))
+            << utf16le(QByteArray(declared).replace("%1", xmlLink));
+    }
+    QTest::newRow("XML: an encoding the reader does not know")
+        << webloc << xmlWebloc("http://old/").replace("UTF-8", "UTF-4") << fresh;
+    QTest::newRow("XML: not a property list") << webloc << QByteArray("<html/>") << fresh;
+    QTest::newRow("XML: not well-formed") << webloc << xmlWebloc("http://a/<b>") << fresh;
+    QTest::newRow("XML: an Internet Shortcut")
+        << webloc << QByteArray("[InternetShortcut]\r\nURL=http://a/\r\n") << fresh;
+
+    QTest::newRow("binary as a Mac writes it: the link in the old one's place")
+        << webloc << macBinaryWebloc() << bplist({dict({1}, {2}), ascii("URL"), binaryLink});
+    QTest::newRow("binary: other keys, the top not first, two-byte offsets")
+        << webloc
+        << bplist({ascii("Name"), utf16(QString("B\u00FCcher")), ascii("URL"), ascii("http://old/"),
+                   dict({0, 2}, {1, 3})},
+                  4, 2)
+        << bplist({ascii("Name"), utf16(QString("B\u00FCcher")), ascii("URL"), binaryLink,
+                   dict({0, 2}, {1, 3})},
+                  4);
+    QTest::newRow("binary: URL twice, both set")
+        << webloc << bplist({dict({1, 1}, {2, 2}), ascii("URL"), ascii("http://old/")})
+        << bplist({dict({1, 1}, {2, 2}), ascii("URL"), binaryLink});
+    QTest::newRow("binary: the old link another key's too: the link a new object")
+        << webloc
+        << bplist({dict({1, 3}, {2, 2}), ascii("URL"), ascii("http://old/"), ascii("Alt")})
+        << bplist({dict({1, 3}, {4, 2}), ascii("URL"), ascii("http://old/"), ascii("Alt"),
+                   binaryLink});
+    QTest::newRow("binary: the old link in an array too: the link a new object")
+        << webloc
+        << bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("http://old/"), ascii("List"),
+                   QByteArray("\xA1\x02", 2)})
+        << bplist({dict({1, 3}, {5, 4}), ascii("URL"), ascii("http://old/"), ascii("List"),
+                   QByteArray("\xA1\x02", 2), binaryLink});
+    QTest::newRow("binary: no URL, the key added")
+        << webloc << bplist({dict({1}, {2}), ascii("Name"), ascii("keep")})
+        << bplist({dict({1, 4}, {2, 3}), ascii("Name"), ascii("keep"), binaryLink, ascii("URL")});
+    QTest::newRow("binary: top an array")
+        << webloc << bplist({QByteArray("\xA1\x01", 2), ascii("x")}) << fresh;
+    QTest::newRow("binary: a reference to no object")
+        << webloc << bplist({dict({1, 1}, {2, 7}), ascii("URL"), ascii("http://old/")}) << fresh;
+    QTest::newRow("binary: header alone") << webloc << QByteArray("bplist00") << fresh;
+}
+
+void tst_LinkFormats::writtenOverAFileOfItsKind() {
+    QFETCH(int, format);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const Format kind = Format(format);
+    const QString link = QString::fromUtf8("http://new.example/?a&b\xC3\xA4");
+    const linkformats::Written written = linkformats::bytesFor(kind, link, before);
+    QVERIFY2(written.problem.isEmpty(), qPrintable(written.problem));
+    const QByteArray expected =
+        after == "<fresh>" ? linkformats::bytesFor(kind, link).bytes : after;
+    QCOMPARE(written.bytes, expected);
+    const Parsed parsed = linkformats::parse(kind, written.bytes);
+    QVERIFY2(parsed.url, qPrintable(parsed.problem));
+    QCOMPARE(*parsed.url, link);
+    // What cannot be written is refused over any file, as over none.
+    QCOMPARE(linkformats::bytesFor(kind, "http://a/\x1b[31m", before).problem,
+             linkformats::bytesFor(kind, "http://a/\x1b[31m").problem);
+}
+
+// A binary list as Python's plistlib writes it, with an object of every kind and more objects
+// than one-byte references reach: the link set, plistlib reads every other entry back as it was.
+void tst_LinkFormats::binaryListsKeepEveryObjectForPlistlib() {
+    const char* const script = R"(
+import datetime, plistlib, sys
+def rich(url):
+    d = {"Name": "B\u00fccher", "Count": 7, "Big": 2**40, "Negative": -3, "Ratio": 0.25,
+         "Yes": True, "No": False, "When": datetime.datetime(2024, 5, 6, 7, 8, 9),
+         "Data": b"\x00\x01bytes", "Nested": {"URL": "http://nested/", "List": [1, "two", 3.0]},
+         "Many": ["entry %d" % i for i in range(300)]}
+    if url is not None:
+        d["URL"] = url
+    return d
+if sys.argv[1] == "write":
+    sys.stdout.buffer.write(plistlib.dumps(rich(None if sys.argv[2] == "-" else sys.argv[2]),
+                                           fmt=plistlib.FMT_BINARY))
+else:
+    got = plistlib.loads(sys.stdin.buffer.read())
+    want = rich(sys.argv[2])
+    if got != want:
+        print("differs: %r" % {k: got.get(k) for k in set(got) | set(want) if got.get(k) != want.get(k)})
+)";
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        QSKIP("needs python3");
+    const auto run = [&](const QStringList& arguments, const QByteArray& input) {
+        QProcess process;
+        process.start(python, QStringList{"-c", script} + arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000))
+            qWarning("python3 did not finish");
+        return process.readAllStandardOutput() + process.readAllStandardError();
+    };
+    const QString link = QStringLiteral("http://new.example/?a&b");
+    for (const QString& old : {QString("http://old.example/"), QString("-")}) {
+        const QByteArray before = run({"write", old}, {});
+        QVERIFY2(before.startsWith("bplist00"), before.constData());
+        const linkformats::Written written = linkformats::bytesFor(Format::Webloc, link, before);
+        QVERIFY(written.bytes.startsWith("bplist00"));
+        QCOMPARE(*linkformats::parse(Format::Webloc, written.bytes).url, link);
+        const QByteArray said = run({"read", link}, written.bytes);
+        QVERIFY2(said.isEmpty(), said.constData());
+    }
+}
+
 // Each row: a name, its content, and the link read (empty: the reading fails, and whyNotRead
 // says `why`).
 void tst_LinkFormats::theReaderTakesThemByName_data() {
@@ -425,8 +664,11 @@ void tst_LinkFormats::theReaderTakesThemByName_data() {
     QTest::newRow("an application entry fails")
         << "app.desktop" << QByteArray("[Desktop Entry]\nType=Application\nExec=true\n") << ""
         << "of type \"Application\"";
-    QTest::newRow("capital ending: read as a shortcut, by position")
-        << "a.DESKTOP" << QByteArray("[Desktop Entry]\nURL=http://d/\n") << "http://d/"
+    QTest::newRow("capital ending: a desktop entry all the same")
+        << "a.DESKTOP" << desktop << "http://d/"
+        << "";
+    QTest::newRow("capital ending: a web location all the same")
+        << "A.WEBLOC" << macBinaryWebloc() << "https://example.org/"
         << "";
     QTest::newRow(".url keeps its rule") << "a.url" << shortcut << "http://s/"
                                          << "";

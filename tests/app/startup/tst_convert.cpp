@@ -68,6 +68,8 @@ struct Source {
     QStringList streams;
 };
 
+using testsupport::plist::xmlWebloc;
+
 QList<Source> sources() {
     using namespace testsupport::plist;
     return {
@@ -150,6 +152,7 @@ private slots:
     void parsing();
     void helpNamesIt();
     void everySourceIntoEveryTarget();
+    void ontoAFileOfTheTargetsKind();
     void failuresAreOneLine_data();
     void failuresAreOneLine();
     void asAnotherUser();
@@ -261,6 +264,73 @@ void ConvertTest::everySourceIntoEveryTarget() {
              qPrintable("the real readers (python3-gi, plistlib): " + problems));
 }
 
+// A target that is already a file of its kind keeps all it held but its link: each checked by
+// its real reader, and the binary list still binary.
+void ConvertTest::ontoAFileOfTheTargetsKind() {
+    using namespace testsupport::plist;
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.url");
+    QVERIFY(writeBytes(source, "[InternetShortcut]\r\nURL=http://new.example/?a=1&b=2\r\n"));
+    const QByteArray desktopTail = "Name=keep\nName[de]=behalten\nIcon=folder\nX-Foo=bar\n\n"
+                                   "[X-Other]\nURL=keep\n";
+    const struct {
+        const char* name;
+        QByteArray before;
+        QByteArray after; // empty: checked by plistlib
+    } targets[] = {
+        {"t.desktop", "[Desktop Entry]\nType=Link\nURL=http://old/\n" + desktopTail,
+         "[Desktop Entry]\nType=Link\nURL=http://new.example/?a=1&b=2\n" + desktopTail},
+        {"t.webloc",
+         xmlWebloc("http://old/")
+             .replace("</dict>", "\t<key>Name</key>\n\t"
+                                 "<string>keep</string>\n</dict>"),
+         xmlWebloc("http://new.example/?a=1&amp;b=2")
+             .replace("</dict>", "\t<key>Name</key>\n\t<string>keep</string>\n</dict>")},
+        {"binary.webloc",
+         bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("http://old/"), ascii("Name"),
+                 ascii("keep")}),
+         {}},
+        {"t.url", "[InternetShortcut]\r\nURL=http://old/\r\nIconIndex=1\r\nHotKey=0\r\n",
+         "[InternetShortcut]\r\nURL=http://new.example/?a=1&b=2\r\nIconIndex=1\r\nHotKey=0\r\n"},
+    };
+    for (const auto& target : targets) {
+        const QString to = dir.filePath(target.name);
+        QVERIFY(writeBytes(to, target.before));
+        const Run result = convert(source, to, m_runtime.path());
+        QVERIFY2(result.exitCode == 0 && result.err.isEmpty(), result.err.constData());
+        if (!target.after.isEmpty())
+            QCOMPARE(readBytes(to), target.after);
+    }
+
+    QProcess validate;
+    validate.start(QStandardPaths::findExecutable("desktop-file-validate"),
+                   {dir.filePath("t.desktop")});
+    QVERIFY(validate.waitForFinished(20000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+
+    const char* const readers = R"(
+import plistlib, sys
+from gi.repository import GLib
+kf = GLib.KeyFile()
+kf.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+print(kf.get_string("Desktop Entry", "URL"), kf.get_string("Desktop Entry", "Name"),
+      kf.get_string("Desktop Entry", "X-Foo"), kf.get_string("X-Other", "URL"))
+for path in sys.argv[2:]:
+    with open(path, "rb") as f:
+        binary = f.read(8) == b"bplist00"
+        f.seek(0)
+        print(binary, sorted(plistlib.load(f).items()))
+)";
+    QProcess python;
+    python.start(systemPython(), {"-c", readers, dir.filePath("t.desktop"),
+                                  dir.filePath("t.webloc"), dir.filePath("binary.webloc")});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()),
+             QString("http://new.example/?a=1&b=2 keep bar keep\n"
+                     "False [('Name', 'keep'), ('URL', 'http://new.example/?a=1&b=2')]\n"
+                     "True [('Name', 'keep'), ('URL', 'http://new.example/?a=1&b=2')]\n"));
+}
+
 // Each row: the source's name and bytes (none: no file), the target's name, the file the line
 // names (source or target) and the reason it gives.
 void ConvertTest::failuresAreOneLine_data() {
@@ -282,19 +352,40 @@ void ConvertTest::failuresAreOneLine_data() {
         << "s.webloc" << shortcut << "t.desktop" << true << "well-formed XML property list";
     QTest::newRow("a target of no known kind")
         << "s.url" << shortcut << "t.txt" << false << "must end in .url, .ram, .desktop or .webloc";
-    QTest::newRow("a capital ending is no kind")
-        << "s.url" << shortcut << "t.DESKTOP" << false << "must end in";
+    QTest::newRow("a capital .url ending is no kind")
+        << "s.url" << shortcut << "t.URL" << false << "must end in";
     QTest::newRow("a target in a missing folder")
         << "s.url" << shortcut << "missing/t.ram" << false << "No such file or directory";
-    QTest::newRow("a line break into a shortcut")
-        << "lf.desktop" << QByteArray("[Desktop Entry]\nType=Link\nURL=http://a/\\nURL=x\n")
-        << "t.url" << false << "line break";
-    QTest::newRow("a line break into a web location")
-        << "lf.desktop" << QByteArray("[Desktop Entry]\nType=Link\nURL=http://a/\\nURL=x\n")
-        << "t.webloc" << false << "control character (U+000A)";
+    // What the source's link holds and the target's kind cannot: the source's problem.
+    const QByteArray lineBreak = "[Desktop Entry]\nType=Link\nURL=http://a/\\nURL=x\n";
+    const QByteArray escape = "[Desktop Entry]\nType=Link\nURL=http://a/\x1b[31mred\n";
+    for (const char* ending : {".url", ".ram", ".desktop", ".webloc"}) {
+        QTest::addRow("a line break into %s", ending)
+            << "lf.desktop" << lineBreak << QString("t") + ending << true
+            << "The link holds a control character (U+000A) at position 10, which no link file "
+               "can hold.";
+        QTest::addRow("an escape sequence into %s", ending)
+            << "esc.desktop" << escape << QString("t") + ending << true
+            << "The link holds a control character (U+001B) at position 10";
+    }
     QTest::newRow("an empty link into a desktop link")
-        << "empty.url" << QByteArray("[InternetShortcut]\r\nURL=\r\n") << "t.desktop" << false
+        << "empty.url" << QByteArray("[InternetShortcut]\r\nURL=\r\n") << "t.desktop" << true
         << "the link is empty";
+    QTest::newRow("a web location whose URL is empty")
+        << "empty.webloc" << testsupport::plist::xmlWebloc("") << "t.url" << true
+        << "Its URL is empty";
+    QTest::newRow("a web location whose URL is an entity not read")
+        << "entity.webloc"
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e SYSTEM "
+                      "\"file:///etc/hostname\">]><plist><dict><key>URL</key><string>&e;"
+                      "</string></dict></plist>")
+        << "t.url" << true << "Its URL is empty";
+    QTest::newRow("a binary web location whose URL is blanks")
+        << "blank.webloc"
+        << testsupport::plist::bplist({testsupport::plist::dict({1}, {2}),
+                                       testsupport::plist::ascii("URL"),
+                                       testsupport::plist::ascii(" \t ")})
+        << "t.ram" << true << "Its URL is empty";
 }
 
 void ConvertTest::failuresAreOneLine() {
@@ -368,6 +459,16 @@ void ConvertTest::asAnotherUser() {
         QVERIFY2(denied.err.contains("Permission denied"), denied.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("root-only" + ending)));
     }
+    // A file of the target's kind that nobody owns keeps what it held, written by nobody.
+    const QString kept = shared + "/kept.desktop";
+    const QByteArray keptTail = "Name=keep\nX-Foo=bar\n";
+    QVERIFY(writeBytes(kept, "[Desktop Entry]\nType=Link\nURL=http://old/\n" + keptTail));
+    QVERIFY(::chown(QFile::encodeName(kept).constData(), nobody.uid, nobody.gid) == 0);
+    const Run keeping = asNobody(readable, kept);
+    QVERIFY2(keeping.exitCode == 0, keeping.err.constData());
+    QCOMPARE(readBytes(kept), "[Desktop Entry]\nType=Link\nURL=http://n/\n" + keptTail);
+    QCOMPARE(QFileInfo(kept).ownerId(), nobody.uid);
+
     const Run unreadable = asNobody(secret, shared + "/s.desktop");
     QCOMPARE(unreadable.exitCode, 1);
     QCOMPARE(QString::fromLocal8Bit(unreadable.err),

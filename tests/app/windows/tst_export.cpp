@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "LinkFormats.h"
 #include "MainForm.h"
+#include "PropertyLists.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -71,6 +72,8 @@ private slots:
 
     void writesTheChosenKindAndKeepsTheDocument_data();
     void writesTheChosenKindAndKeepsTheDocument();
+    void ontoAFileOfItsKind_data();
+    void ontoAFileOfItsKind();
     void cancelledWritesNothing();
     void failuresAreOneMessage_data();
     void failuresAreOneMessage();
@@ -140,6 +143,41 @@ void ExportTest::writesTheChosenKindAndKeepsTheDocument() {
     QCOMPARE(again.filterIndex, filterIndex);
 }
 
+// Each row: the file chosen, what it holds, and what it holds after the export of
+// https://example.org/new: only the link changed (a binary list stays binary).
+void ExportTest::ontoAFileOfItsKind_data() {
+    using namespace testsupport::plist;
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray rest = "Name=keep\nIcon=folder\nX-Foo=bar\n";
+    QTest::newRow("desktop link") << "a.desktop"
+                                  << "[Desktop Entry]\nType=Link\nURL=http://old/\n" + rest
+                                  << "[Desktop Entry]\nType=Link\nURL=https://example.org/new\n" +
+                                         rest;
+    QTest::newRow("binary web location")
+        << "a.webloc"
+        << bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("http://old/"), ascii("Name"),
+                   ascii("keep")})
+        << bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("https://example.org/new"),
+                   ascii("Name"), ascii("keep")});
+    QTest::newRow("an application entry is no link to keep")
+        << "app.desktop" << QByteArray("[Desktop Entry]\nType=Application\nExec=true\n")
+        << expectedBytes(false, "https://example.org/new");
+}
+
+void ExportTest::ontoAFileOfItsKind() {
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QVERIFY(writeBytes(m_app.path(chosen), before));
+    testsupport::typeInto(m_main->URLtxt, "https://example.org/new");
+    exportAs(m_app.path(chosen));
+    QCOMPARE(m_app.messages(), 0);
+    QCOMPARE(readBytes(m_app.path(chosen)), after);
+}
+
 void ExportTest::cancelledWritesNothing() {
     const Untouched before = Untouched::of(m_main);
     exportAs({});
@@ -166,6 +204,11 @@ void ExportTest::failuresAreOneMessage_data() {
     QTest::newRow("a tab in the link") << "http://a/\tb"
                                        << "a.webloc"
                                        << "U+0009";
+    QTest::newRow("an escape sequence into an existing desktop link")
+        << "http://a/\x1b[31m"
+        << "keep.desktop"
+        << "The link holds a control character (U+001B) at position 10, which no link file can "
+           "hold.";
 }
 
 void ExportTest::failuresAreOneMessage() {
@@ -175,6 +218,8 @@ void ExportTest::failuresAreOneMessage() {
     const QByteArray old = "old bytes\n";
     QVERIFY(writeBytes(m_app.path("locked.webloc"), old));
     QVERIFY(QFile::setPermissions(m_app.path("locked.webloc"), QFile::ReadOwner));
+    const QByteArray kept = "[Desktop Entry]\nType=Link\nURL=http://keep/\n";
+    QVERIFY(writeBytes(m_app.path("keep.desktop"), kept));
 
     // Typed keys cannot put a tab into the box; the text is set as a paste would.
     m_main->URLtxt->setText(link);
@@ -191,7 +236,8 @@ void ExportTest::failuresAreOneMessage() {
     QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QVERIFY(Untouched::of(m_main) == before);
     QCOMPARE(readBytes(m_app.path("locked.webloc")), old);
-    if (chosen != "locked.webloc")
+    QCOMPARE(readBytes(m_app.path("keep.desktop")), kept);
+    if (chosen != "locked.webloc" && chosen != "keep.desktop")
         QVERIFY(!QFile::exists(m_app.path(chosen)));
 }
 

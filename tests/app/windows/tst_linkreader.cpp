@@ -259,12 +259,38 @@ void LinkReaderTest::readsFiles_data() {
         << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\n[Other]\r\nURL=http://no/\r\n") << true
         << "Index=0"
         << "Tarnwick - later.url" << none;
-    QTest::newRow("section beyond 64 KiB: by position")
+    QTest::newRow("section beyond 64 KiB: still the section's link")
         << "far.url"
         << "[X]\r\nYYY=abcd\r\n" + repeated('z', 70 * 1024) +
                "\r\n[InternetShortcut]\r\nURL=http://far/\r\n"
-        << true << "abcd"
+        << true << "http://far/"
         << "Tarnwick - far.url" << none;
+    QTest::newRow("section beyond the bound the writer looks at: by position")
+        << "farther.url"
+        << "[X]\r\nYYY=abcd\r\n" + repeated('z', 3 * 1024 * 1024) + "\r\n" +
+               repeated('z', 3 * 1024 * 1024) + "\r\n" + repeated('z', 3 * 1024 * 1024) +
+               "\r\n[InternetShortcut]\r\nURL=http://far/\r\n"
+        << true << "abcd"
+        << "Tarnwick - farther.url" << none;
+    QTest::newRow("line 2 a URL= of another section: the section's link")
+        << "elsewhere.url"
+        << QByteArray("[Other]\r\nURL=http://line2/\r\n[InternetShortcut]\r\nURL=http://real/\r\n")
+        << true << "http://real/"
+        << "Tarnwick - elsewhere.url" << none;
+    QTest::newRow("section and key in lower case")
+        << "lower.url" << QByteArray("[internetshortcut]\r\nIconIndex=1\r\nurl=http://lc/\r\n")
+        << true << "http://lc/"
+        << "Tarnwick - lower.url" << none;
+    QTest::newRow("blanks round = are no part of the link")
+        << "spaced.url" << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\nURL = http://sp/\r\n")
+        << true << "http://sp/"
+        << "Tarnwick - spaced.url" << none;
+    QTest::newRow("section twice: the first one's link")
+        << "twice.url"
+        << QByteArray("[InternetShortcut]\r\nURL=http://one/\r\n[InternetShortcut]\r\n"
+                      "URL=http://two/\r\n")
+        << true << "http://one/"
+        << "Tarnwick - twice.url" << none;
 
     // RealPlayer metafiles.
     QTest::newRow("one-line .ram") << "song.ram" << QByteArray("http://s/a.rm\r\n") << true
