@@ -14,6 +14,13 @@ DesktopHandler*& installed() {
     return handler;
 }
 
+// The hand-overs still going: never deleted while they run (that would kill them and the handler
+// they wait for), and held here until they end, also past the end of the program.
+QList<QProcess*>& stillRunning() {
+    static auto* running = new QList<QProcess*>;
+    return *running;
+}
+
 QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
@@ -52,7 +59,6 @@ bool XdgOpenHandler::open(const QString& link, QString& why) {
                                           "installed (it comes with the package xdg-utils).");
         return false;
     }
-    // Not deleted while it runs: that would kill it, and with it a handler it waits for.
     auto* process = new QProcess;
     process->setProgram(xdgOpen);
     process->setArguments({link});
@@ -69,7 +75,11 @@ bool XdgOpenHandler::open(const QString& link, QString& why) {
         return false;
     }
     if (!process->waitForFinished(HandOverWaitMs)) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        stillRunning() << process;
+        QObject::connect(process, &QProcess::finished, process, [process] {
+            stillRunning().removeOne(process);
+            process->deleteLater();
+        });
         return true;
     }
     const bool crashed = process->exitStatus() != QProcess::NormalExit;
