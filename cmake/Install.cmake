@@ -161,8 +161,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postinst
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postrm)
 # Arial's metric twin, for the windows' Arial labels; Qt's Wayland platform plugin; Qt's own
-# dialogs and buttons in the user's language, beside the program's translations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland, qt6-translations-l10n")
+# dialogs and buttons in the user's language, beside the program's translations; xdg-open, which
+# Open Link hands links to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "fonts-liberation2, qt6-wayland, qt6-translations-l10n, xdg-utils")
 # Lines of at most 80 columns; an empty line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
 Tarnwick is a small desktop tool for writing Internet link files by hand.

@@ -93,14 +93,6 @@
         <translation>Tarnwick schreibt Internet-Verknüpfungen von Hand: Internetverknüpfungen (.url) und RealPlayer-Metadateien (.ram). Es liest und schreibt auch die Verknüpfungen anderer Desktops (.desktop, .webloc).</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (.url or .ram) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
-        <translation>Öffnet den Link in &lt;Datei&gt; (.url oder .ram) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
-    </message>
-    <message>
-        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display. Usage: tarnwick --convert SOURCE TARGET</source>
-        <translation>Liest die Link-Datei QUELLE (.url, .ram, .desktop oder .webloc) und schreibt ihren Link nach ZIEL, in der Art, auf die der Name von ZIEL endet (.url, .ram, .desktop, .webloc); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige. Aufruf: tarnwick --convert QUELLE ZIEL</translation>
-    </message>
-    <message>
         <source>A link file (.url or .ram), or another desktop&apos;s link file (.desktop, .webloc), to open after the splash, in place of the tip of the day and the startup wizard.</source>
         <translation>Eine Link-Datei (.url oder .ram) oder die Link-Datei eines anderen Desktops (.desktop, .webloc), die nach dem Startbild geöffnet wird, anstelle des Tipps des Tages und des Startassistenten.</translation>
     </message>
@@ -136,12 +128,51 @@ Try &apos;tarnwick --help&apos; for more information.
         <source>file</source>
         <translation>Datei</translation>
     </message>
+    <message>
+        <source>Opens the link in &lt;file&gt; (.url, .ram, .desktop or .webloc) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <translation>Öffnet den Link in &lt;Datei&gt; (.url, .ram, .desktop oder .webloc) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
+    </message>
+    <message>
+        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <translation>Liest die Link-Datei SOURCE (.url, .ram, .desktop oder .webloc) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (.url, .ram, .desktop, .webloc); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
         <translation>Der Name des Ziels muss auf .url, .ram, .desktop oder .webloc enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopHandler</name>
+    <message>
+        <source>The desktop could not read the file %1.</source>
+        <translation>Der Desktop konnte die Datei %1 nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The desktop has no program that opens %1.</source>
+        <translation>Der Desktop hat kein Programm, das %1 öffnet.</translation>
+    </message>
+    <message>
+        <source>The program the desktop chose for %1 failed.</source>
+        <translation>Das Programm, das der Desktop für %1 gewählt hat, ist gescheitert.</translation>
+    </message>
+    <message>
+        <source>xdg-open could not hand %1 on (exit status %2).</source>
+        <translation>xdg-open konnte %1 nicht weitergeben (Exit-Status %2).</translation>
+    </message>
+    <message>
+        <source>xdg-open, which hands links to the desktop, is not installed (it comes with the package xdg-utils).</source>
+        <translation>xdg-open, das Links an den Desktop übergibt, ist nicht installiert (es gehört zum Paket xdg-utils).</translation>
+    </message>
+    <message>
+        <source>xdg-open could not be started (%1).</source>
+        <translation>xdg-open konnte nicht gestartet werden (%1).</translation>
+    </message>
+    <message>
+        <source>xdg-open ended before it handed %1 on.</source>
+        <translation>xdg-open endete, bevor es %1 weitergegeben hat.</translation>
     </message>
 </context>
 <context>
@@ -437,6 +468,34 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>The desktop has no program that opens %1, or that program could not be started.</source>
         <translation>Der Desktop hat kein Programm, das %1 öffnet, oder dieses Programm ließ sich nicht starten.</translation>
+    </message>
+    <message>
+        <source>The file %1 is of a type the desktop would run or launch (%2, %3), and Tarnwick does not start programs.</source>
+        <translation>Die Datei %1 ist von einem Typ, den der Desktop ausführen oder starten würde (%2, %3), und Tarnwick startet keine Programme.</translation>
+    </message>
+    <message>
+        <source>The file %1 belongs to another user, who could put a different file in its place before the desktop opens it.</source>
+        <translation>Die Datei %1 gehört einem anderen Benutzer, der eine andere Datei an ihre Stelle setzen könnte, bevor der Desktop sie öffnet.</translation>
+    </message>
+    <message>
+        <source>Other users may change the folder %1, and could put a different file in place of %2 before the desktop opens it.</source>
+        <translation>Andere Benutzer dürfen den Ordner %1 ändern und könnten eine andere Datei an die Stelle von %2 setzen, bevor der Desktop sie öffnet.</translation>
+    </message>
+    <message>
+        <source>The file name %1 holds a control character, and Tarnwick does not hand such names on.</source>
+        <translation>Der Dateiname %1 enthält ein Steuerzeichen, und Tarnwick gibt solche Namen nicht weiter.</translation>
+    </message>
+    <message>
+        <source>The file %1 leads to %2, which is not named as a RealPlayer metafile.</source>
+        <translation>Die Datei %1 führt zu %2, dessen Name nicht der einer RealPlayer-Metadatei ist.</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character (a line end, a tab, a NUL...), and no link handed on may hold one.</source>
+        <translation>%1 enthält ein Steuerzeichen (ein Zeilenende, einen Tabulator, ein NUL ...), und kein weitergegebener Link darf eines enthalten.</translation>
+    </message>
+    <message>
+        <source>%1 holds half of a character, and cannot be handed on as it is written.</source>
+        <translation>%1 enthält ein halbes Zeichen und kann nicht so weitergegeben werden, wie es geschrieben ist.</translation>
     </message>
 </context>
 <context>

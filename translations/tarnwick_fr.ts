@@ -93,14 +93,6 @@
         <translation>Tarnwick écrit à la main des fichiers de liens Internet : raccourcis Internet (.url) et métafichiers RealPlayer (.ram). Il lit et écrit aussi les liens d&apos;autres bureaux (.desktop, .webloc).</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (.url or .ram) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
-        <translation>Ouvre le lien contenu dans &lt;fichier&gt; (.url ou .ram) avec le programme par défaut du bureau, sans afficher Tarnwick ; un fichier .ram est transmis en entier, pour que le lecteur lise sa liste de lecture.</translation>
-    </message>
-    <message>
-        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display. Usage: tarnwick --convert SOURCE TARGET</source>
-        <translation>Lit le fichier de lien SOURCE (.url, .ram, .desktop ou .webloc) et écrit son lien dans CIBLE, au format indiqué par la fin du nom de CIBLE (.url, .ram, .desktop, .webloc) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles reçoivent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran. Utilisation : tarnwick --convert SOURCE CIBLE</translation>
-    </message>
-    <message>
         <source>A link file (.url or .ram), or another desktop&apos;s link file (.desktop, .webloc), to open after the splash, in place of the tip of the day and the startup wizard.</source>
         <translation>Un fichier de lien (.url ou .ram), ou le fichier de lien d&apos;un autre bureau (.desktop, .webloc), à ouvrir après l&apos;écran d&apos;accueil, à la place de l&apos;astuce du jour et de l&apos;assistant de démarrage.</translation>
     </message>
@@ -136,12 +128,51 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <source>file</source>
         <translation>fichier</translation>
     </message>
+    <message>
+        <source>Opens the link in &lt;file&gt; (.url, .ram, .desktop or .webloc) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <translation>Ouvre le lien de &lt;fichier&gt; (.url, .ram, .desktop ou .webloc) avec le programme par défaut du bureau, sans afficher Tarnwick ; un fichier .ram est transmis en entier, pour que le lecteur lise sa liste de lecture.</translation>
+    </message>
+    <message>
+        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <translation>Lit le fichier de lien SOURCE (.url, .ram, .desktop ou .webloc) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (.url, .ram, .desktop, .webloc) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
         <translation>Le nom de la cible doit se terminer par .url, .ram, .desktop ou .webloc, ce qui indique quoi écrire.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopHandler</name>
+    <message>
+        <source>The desktop could not read the file %1.</source>
+        <translation>Le bureau n&apos;a pas pu lire le fichier %1.</translation>
+    </message>
+    <message>
+        <source>The desktop has no program that opens %1.</source>
+        <translation>Le bureau n&apos;a aucun programme qui ouvre %1.</translation>
+    </message>
+    <message>
+        <source>The program the desktop chose for %1 failed.</source>
+        <translation>Le programme que le bureau a choisi pour %1 a échoué.</translation>
+    </message>
+    <message>
+        <source>xdg-open could not hand %1 on (exit status %2).</source>
+        <translation>xdg-open n&apos;a pas pu transmettre %1 (code de sortie %2).</translation>
+    </message>
+    <message>
+        <source>xdg-open, which hands links to the desktop, is not installed (it comes with the package xdg-utils).</source>
+        <translation>xdg-open, qui transmet les liens au bureau, n&apos;est pas installé (il fait partie du paquet xdg-utils).</translation>
+    </message>
+    <message>
+        <source>xdg-open could not be started (%1).</source>
+        <translation>xdg-open n&apos;a pas pu être lancé (%1).</translation>
+    </message>
+    <message>
+        <source>xdg-open ended before it handed %1 on.</source>
+        <translation>xdg-open s&apos;est arrêté avant d&apos;avoir transmis %1.</translation>
     </message>
 </context>
 <context>
@@ -437,6 +468,34 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>The desktop has no program that opens %1, or that program could not be started.</source>
         <translation>Le bureau n&apos;a aucun programme qui ouvre %1, ou ce programme n&apos;a pas pu être lancé.</translation>
+    </message>
+    <message>
+        <source>The file %1 is of a type the desktop would run or launch (%2, %3), and Tarnwick does not start programs.</source>
+        <translation>Le fichier %1 est d&apos;un type que le bureau exécuterait ou lancerait (%2, %3), et Tarnwick ne lance pas de programmes.</translation>
+    </message>
+    <message>
+        <source>The file %1 belongs to another user, who could put a different file in its place before the desktop opens it.</source>
+        <translation>Le fichier %1 appartient à un autre utilisateur, qui pourrait mettre un autre fichier à sa place avant que le bureau ne l&apos;ouvre.</translation>
+    </message>
+    <message>
+        <source>Other users may change the folder %1, and could put a different file in place of %2 before the desktop opens it.</source>
+        <translation>D&apos;autres utilisateurs peuvent modifier le dossier %1, et pourraient mettre un autre fichier à la place de %2 avant que le bureau ne l&apos;ouvre.</translation>
+    </message>
+    <message>
+        <source>The file name %1 holds a control character, and Tarnwick does not hand such names on.</source>
+        <translation>Le nom de fichier %1 contient un caractère de contrôle, et Tarnwick ne transmet pas de tels noms.</translation>
+    </message>
+    <message>
+        <source>The file %1 leads to %2, which is not named as a RealPlayer metafile.</source>
+        <translation>Le fichier %1 mène à %2, dont le nom n&apos;est pas celui d&apos;un métafichier RealPlayer.</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character (a line end, a tab, a NUL...), and no link handed on may hold one.</source>
+        <translation>%1 contient un caractère de contrôle (une fin de ligne, une tabulation, un NUL...), et aucun lien transmis ne peut en contenir.</translation>
+    </message>
+    <message>
+        <source>%1 holds half of a character, and cannot be handed on as it is written.</source>
+        <translation>%1 contient la moitié d&apos;un caractère, et ne peut pas être transmis tel qu&apos;il est écrit.</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,12 @@ struct Options {
     QCommandLineOption convert;
 };
 
-Options describe(QCommandLineParser& parser) {
+// What the options are described for: reading the arguments, or the help, which shows
+// --convert with the two files it takes (the parser takes them as the files named, wherever
+// they stand, so the option itself takes no value).
+enum class Use { Parse, Help };
+
+Options describe(QCommandLineParser& parser, Use use) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine", "Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
                        "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
@@ -25,20 +30,21 @@ Options describe(QCommandLineParser& parser) {
     const QCommandLineOption openLink(
         QStringLiteral("open-link"),
         QCoreApplication::translate(
-            "CommandLine", "Opens the link in <file> (.url or .ram) with the desktop's default "
-                           "program for it, without showing Tarnwick; a .ram file is handed on "
-                           "whole, for the player to read its play list."),
+            "CommandLine", "Opens the link in <file> (.url, .ram, .desktop or .webloc) with the "
+                           "desktop's default program for it, without showing Tarnwick; a .ram "
+                           "file is handed on whole, for the player to read its play list."),
         QCoreApplication::translate("CommandLine", "file"));
     parser.addOption(openLink);
-    const QCommandLineOption convert(
-        QStringLiteral("convert"),
-        QCoreApplication::translate(
-            "CommandLine",
-            "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its "
-            "link to TARGET in the kind TARGET's name ends in (.url, .ram, .desktop, "
-            ".webloc); a play list keeps all its streams in a .ram target, other "
-            "targets take its first. Shows no window and needs no display. Usage: "
-            "tarnwick --convert SOURCE TARGET"));
+    const QString convertText = QCoreApplication::translate(
+        "CommandLine", "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes "
+                       "its link to TARGET in the kind TARGET's name ends in (.url, .ram, "
+                       ".desktop, .webloc); a play list keeps all its streams in a .ram target, "
+                       "other targets take its first. Shows no window and needs no display.");
+    // The parser writes a value's name between < and >: "--convert <SOURCE> <TARGET>".
+    const QCommandLineOption convert =
+        use == Use::Help ? QCommandLineOption(QStringLiteral("convert"), convertText,
+                                              QStringLiteral("SOURCE> <TARGET"))
+                         : QCommandLineOption(QStringLiteral("convert"), convertText);
     parser.addOption(convert);
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "file"),
@@ -64,10 +70,23 @@ QString versionText(const QString& version) {
 
 Request parse(const QStringList& arguments, const QString& version) {
     QCommandLineParser parser;
-    const Options options = describe(parser);
+    const Options options = describe(parser, Use::Parse);
+
+    // After "--" every argument is a file, whatever it looks like: the parser sees only what
+    // stands before it. --open-link right before "--" takes the first file after it.
+    const QString endOfOptions = QStringLiteral("--");
+    const qsizetype end = arguments.indexOf(endOfOptions, 1);
+    QStringList optionPart = end < 0 ? arguments : arguments.first(end);
+    QStringList afterEnd = end < 0 ? QStringList() : arguments.sliced(end + 1);
+    QStringList linkAfterEnd;
+    if (!afterEnd.isEmpty() && optionPart.size() > 1 &&
+        optionPart.last() == QStringLiteral("--open-link")) {
+        optionPart.removeLast();
+        linkAfterEnd << afterEnd.takeFirst();
+    }
 
     Request request;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(optionPart)) {
         request.action = Request::Action::Error;
         request.output = mistake(parser.errorText());
         return request;
@@ -83,15 +102,16 @@ Request parse(const QStringList& arguments, const QString& version) {
         request.output = versionText(version);
         return request;
     }
-    const QStringList files = parser.positionalArguments();
-    if (parser.isSet(options.openLink) && parser.isSet(options.convert)) {
+    const QStringList files = parser.positionalArguments() + afterEnd;
+    const bool openLink = parser.isSet(options.openLink) || !linkAfterEnd.isEmpty();
+    if (openLink && parser.isSet(options.convert)) {
         request.action = Request::Action::Error;
         request.output = mistake(QCoreApplication::translate(
             "CommandLine", "--open-link and --convert do not go together."));
         return request;
     }
-    if (parser.isSet(options.openLink)) {
-        const QStringList links = parser.values(options.openLink);
+    if (openLink) {
+        const QStringList links = parser.values(options.openLink) + linkAfterEnd;
         if (links.size() > 1 || !files.isEmpty()) {
             request.action = Request::Action::Error;
             request.output = mistake(QCoreApplication::translate(
@@ -166,11 +186,14 @@ bool mentionsToolkitOptions(const QStringList& arguments) {
     return false;
 }
 
-void showHelpAndExit() {
+void showHelpAndExit(bool allOptions) {
     QCommandLineParser parser;
-    describe(parser);
-    // Prints --help or --help-all as the toolkit does, and ends the program.
-    parser.process(QCoreApplication::arguments());
+    describe(parser, Use::Help);
+    // Prints --help or --help-all as the toolkit does, and ends the program; only the request
+    // for help is read again, as the help's own options take values that the real ones do not.
+    const QString program = QCoreApplication::arguments().value(0);
+    parser.process(
+        QStringList{program, allOptions ? QStringLiteral("--help-all") : QStringLiteral("--help")});
     parser.showHelp(EXIT_SUCCESS);
 }
 

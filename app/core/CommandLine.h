@@ -1,7 +1,8 @@
 // What tarnwick's command line asks for. Started without arguments the program runs as ever;
 // a desktop opens a link file with it by naming the file ("tarnwick FILE"). --help and
 // --version answer on the terminal and end the program; --convert SOURCE TARGET turns one link
-// file into another and ends it. Plain code without windows, so that
+// file into another and ends it. After "--" every argument is a file, for --open-link and
+// --convert too. Plain code without windows, so that
 // it runs before any window exists, also where there is no display.
 #pragma once
 
@@ -43,9 +44,8 @@ qsizetype toolkitArgumentCount(const QStringList& arguments);
 // application object takes out of the arguments when it is created.
 bool mentionsToolkitOptions(const QStringList& arguments);
 
-// Prints the usage for the running application's arguments (--help, or --help-all with the
-// toolkit's own options too, which needs the QApplication) and ends the program with success.
-// Needs a QCoreApplication.
-[[noreturn]] void showHelpAndExit();
+// Prints the usage (--help, or with `allOptions` --help-all, with the toolkit's own options too,
+// which needs the QApplication) and ends the program with success. Needs a QCoreApplication.
+[[noreturn]] void showHelpAndExit(bool allOptions);
 
 } // namespace cmdline

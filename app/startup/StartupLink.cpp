@@ -26,8 +26,9 @@ int openLinkFile(const QString& path) {
     // A message box here would wait for an answer nobody can give.
     const linkopen::Judgement judgement = linkopen::judgeLinkFile(path);
     QString reason = judgement.reason;
-    if (judgement.handsOn() && !forms::desktopHandler().open(judgement.url))
-        reason = linkopen::whyHandlerFailed(judgement.url);
+    QString why;
+    if (judgement.handsOn() && !forms::desktopHandler().open(judgement.link, why))
+        reason = why.isEmpty() ? linkopen::whyHandlerFailed(judgement.link) : why;
     if (reason.isEmpty())
         return 0;
     std::fputs(openLinkFailure(path, reason).toLocal8Bit().constData(), stderr);

@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Help:
         if (!early.allOptions) {
             const Terminal terminal(argc, argv);
-            cmdline::showHelpAndExit();
+            cmdline::showHelpAndExit(false);
         }
         break;
     case cmdline::Request::Action::Version:
@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(forms::programIcon());
         return startup::openLinkFile(request.file);
     case cmdline::Request::Action::Help:
-        cmdline::showHelpAndExit();
+        cmdline::showHelpAndExit(request.allOptions);
     case cmdline::Request::Action::Version:
     case cmdline::Request::Action::Error:
         return answerOnTerminal(request);

@@ -2,6 +2,7 @@
 
 #include "LinkDocument.h"
 #include "LinkOpening.h"
+#include "forms/BusyPointer.h"
 #include "forms/DesktopHandler.h"
 #include "forms/Modal.h"
 
@@ -15,8 +16,13 @@ namespace {
 
 bool handOn(const linkopen::Judgement& judgement, const QString& opening, QWidget* parent) {
     QString reason = judgement.reason;
-    if (judgement.handsOn() && !forms::desktopHandler().open(judgement.url))
-        reason = linkopen::whyHandlerFailed(judgement.url);
+    if (judgement.handsOn()) {
+        // The desktop answers within a few seconds at most (see XdgOpenHandler).
+        const forms::BusyPointer busy(parent ? parent->window() : nullptr);
+        QString why;
+        if (!forms::desktopHandler().open(judgement.link, why))
+            reason = why.isEmpty() ? linkopen::whyHandlerFailed(judgement.link) : why;
+    }
     if (reason.isEmpty())
         return true;
     forms::msgBox(opening + QStringLiteral("\n\n") + reason, forms::Buttons::OK, linkdoc::BareTitle,

@@ -1,41 +1,51 @@
 // Handing a link to the desktop's default handler for it (the browser for a web page, a player
-// for a stream): the one way the program opens anything outside itself. Tests install a
-// recorder in place of the desktop.
+// for a stream): the one way the program opens anything outside itself. The link goes on as one
+// argument, exactly as given. Tests install a recorder in place of the desktop.
 #pragma once
 
-#include <QList>
-#include <QUrl>
+#include <QString>
+#include <QStringList>
 
 namespace forms {
 
 class DesktopHandler {
 public:
     virtual ~DesktopHandler() = default;
-    // Hands `url` on; whether the desktop took it.
-    virtual bool open(const QUrl& url) = 0;
+    // Hands `link` on, exactly as it is; whether the desktop took it. When it did not, `why`
+    // says why where the desktop told (empty where it did not).
+    virtual bool open(const QString& link, QString& why) = 0;
 };
 
-// Through QDesktopServices::openUrl (the portal or xdg-open; never a shell).
-class QtDesktopHandler : public DesktopHandler {
+// Through xdg-open, run with the link as its one argument (never through a shell), which asks
+// the desktop in use (GIO, KDE, the portal in a sandbox, the handlers of mimeapps.list) and ends
+// with the hand-over's own result. A hand-over still going after HandOverWaitMs counts as taken:
+// xdg-open then waits for a handler it started in the foreground (a browser's first window,
+// a program in a terminal), which runs; it goes on after this program ends. Qt's platform plugin
+// plays no part: xdg-open finds the session from the environment, as any program started there.
+class XdgOpenHandler : public DesktopHandler {
 public:
-    bool open(const QUrl& url) override;
+    static constexpr int HandOverWaitMs = 3000;
+    bool open(const QString& link, QString& why) override;
 };
 
 // Records what it was handed, and answers as told.
 class RecordingDesktopHandler : public DesktopHandler {
 public:
-    bool open(const QUrl& url) override {
-        opened << url;
+    bool open(const QString& link, QString& why) override {
+        opened << link;
+        if (!succeeds)
+            why = failure;
         return succeeds;
     }
 
-    QList<QUrl> opened;
+    QStringList opened;
     bool succeeds = true;
+    QString failure; // what the desktop says when it does not succeed
 };
 
-// The handler in force: the installed one, else the Qt one.
+// The handler in force: the installed one, else xdg-open.
 DesktopHandler& desktopHandler();
-// Installs `handler` (not owned); nullptr goes back to the Qt one.
+// Installs `handler` (not owned); nullptr goes back to xdg-open.
 void setDesktopHandler(DesktopHandler* handler);
 
 } // namespace forms

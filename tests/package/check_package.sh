@@ -163,6 +163,29 @@ regsvr >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "regsvr without arguments exited $status, not 2 (usage)"
 rm -rf "$work"
 echo "installed: tarnwick, twk and regsvr run from PATH"
+# "Open With": GIO, as file managers ask it, types a play list and an Internet Shortcut by the
+# shared MIME database and offers Tarnwick for both, and not for RealAudio clips (.ra), which it
+# cannot read.
+if command -v gio >/dev/null; then
+  samples=$(mktemp -d)
+  printf 'http://example.org/a.ra\r\n' >"$samples/list.ram"
+  printf '[InternetShortcut]\r\nURL=http://example.org/\r\n' >"$samples/home.url"
+  printf '.ra\375\000' >"$samples/clip.ra"
+  for sample in list.ram:offered home.url:offered clip.ra:not; do
+    name=${sample%%:*}
+    type=$(gio info -a standard::content-type "$samples/$name" | sed -n 's/^ *standard::content-type: //p')
+    offers=$(gio mime "$type")
+    if [ "${sample##*:}" = offered ]; then
+      grep -q 'org\.example\.Tarnwick\.desktop' <<<"$offers" || fail "$name ($type) is not offered to Tarnwick: $offers"
+    elif grep -q 'org\.example\.Tarnwick' <<<"$offers"; then
+      fail "$name ($type) is offered to Tarnwick: $offers"
+    fi
+  done
+  rm -rf "$samples"
+  echo "installed: Open With offers Tarnwick for .ram and .url files, not for .ra clips"
+else
+  echo "SKIP: gio is not installed (libglib2.0-bin)"
+fi
 for page in tarnwick twk regsvr; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] ||
     fail "man finds $page at $(man -w "$page" 2>&1), not the package's page"

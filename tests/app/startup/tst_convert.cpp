@@ -181,6 +181,14 @@ void ConvertTest::parsing_data() {
         << "-a.url"
         << "--help.url"
         << "";
+    QTest::newRow("the option after the first file and --")
+        << QStringList{"-x.url", "--convert", "--", "--version"} << int(Action::Error) << ""
+        << ""
+        << "tarnwick: Unknown options: x, ., u, r, l." + more;
+    QTest::newRow("both after --")
+        << QStringList{"--convert", "--", "--version", "-v"} << int(Action::Convert) << "--version"
+        << "-v"
+        << "";
     QTest::newRow("no target") << QStringList{"--convert", "a.url"} << int(Action::Error) << ""
                                << ""
                                << "tarnwick: --convert takes a source and a target file, not 1." +
@@ -212,8 +220,11 @@ void ConvertTest::parsing() {
 void ConvertTest::helpNamesIt() {
     const Run help = run(QStringLiteral(TWK_TARNWICK), {"--help"}, m_runtime.path());
     QCOMPARE(help.exitCode, 0);
-    const QString out = QString::fromLocal8Bit(help.out);
-    for (const char* expected : {"--convert", "SOURCE", "TARGET", ".desktop, .webloc"})
+    const QString out = QString::fromLocal8Bit(help.out).simplified();
+    // Each option with what it takes; --open-link takes every kind the reader reads.
+    for (const char* expected :
+         {"--convert <SOURCE> <TARGET> Reads the link file SOURCE", ".desktop, .webloc",
+          "--open-link <file> Opens the link in <file> (.url, .ram, .desktop or .webloc)"})
         QVERIFY2(out.contains(QLatin1String(expected)), qPrintable(out));
 }
 

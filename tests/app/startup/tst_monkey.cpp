@@ -17,6 +17,7 @@
 #include "LinkDocument.h"
 #include "Preferences.h"
 #include "StartupFlow.h"
+#include "forms/DesktopHandler.h"
 #include "frmStart.h"
 
 #include <QAbstractButton>
@@ -167,6 +168,8 @@ private:
     void makeOddFiles();
 
     AppWindows m_app;
+    // Open Link hands its links here, never to the desktop of whoever runs the walk.
+    forms::RecordingDesktopHandler m_desktop;
     QRandomGenerator m_random;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<RandomSeam> m_seam;
@@ -179,9 +182,11 @@ private:
 
 void MonkeyTest::initTestCase() {
     QVERIFY(m_app.setUp());
+    forms::setDesktopHandler(&m_desktop);
 }
 
 void MonkeyTest::cleanupTestCase() {
+    forms::setDesktopHandler(nullptr);
     m_seam.reset();
     AppWindows::closeAllWindows();
     program::setEventLoopExit({});

@@ -1,6 +1,7 @@
 // Opening the link from the windows: the Link menu's and the kind pop-up's Open Link, its
-// shortcut, the play list rows' context menu, each with the desktop behind a recorder; and
-// dropping links and link files onto the main window and the rows.
+// shortcut, the play list rows' context menu, each with the desktop behind a recorder that
+// writes down the exact argument it gets; and dropping links and link files onto the main window
+// and the rows.
 #include "AppWindows.h"
 #include "LinkHandOver.h"
 #include "MainForm.h"
@@ -8,8 +9,10 @@
 #include "forms/DesktopHandler.h"
 #include "frmRAList.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,8 +38,12 @@ private:
     MainForm* m_main = nullptr;
     forms::RecordingDesktopHandler m_desktop;
 
-    QString fileUrl(const QString& name) const {
-        return QUrl::fromLocalFile(m_app.path(name)).toString();
+    QString fileUrl(const QString& name) const { return "file://" + m_app.path(name); }
+    // What the desktop gets for a file of the test's folder, `escaped` being its name escaped.
+    QString fileLink(const QString& escaped) const {
+        const QString real = QFileInfo(m_app.files->path()).canonicalFilePath();
+        return "file://" + QString::fromLatin1(QFile::encodeName(real).toPercentEncoding("/")) +
+               '/' + escaped;
     }
     bool openRowMenu(frmRAList* editor, int index, QMenu** menu);
 
@@ -47,10 +54,13 @@ private slots:
 
     void linkMenuHandsOn_data();
     void linkMenuHandsOn();
+    void exactlyThroughTheSeam_data();
+    void exactlyThroughTheSeam();
     void fileLinks_data();
     void fileLinks();
     void everyWayInOpensTheSame_data();
     void everyWayInOpensTheSame();
+    void desktopThatFails_data();
     void desktopThatFails();
     void playListRowMenu();
     void linkFileNamedInTheMessage();
@@ -124,7 +134,7 @@ void OpenLinkTest::linkMenuHandsOn() {
     testsupport::typeInto(m_main->URLtxt, text);
     QVERIFY(testsupport::clickMenuItem(m_main->menuBar(), m_main->mnmLink, m_main->mnmOpenLink));
 
-    QCOMPARE(m_desktop.opened, handed.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(handed)});
+    QCOMPARE(m_desktop.opened, handed.isEmpty() ? QStringList{} : QStringList{handed});
     QCOMPARE(m_app.questions(), told.isEmpty() ? QStringList{} : QStringList{Refused + told});
     if (!told.isEmpty()) {
         QCOMPARE(m_app.seam->asked().first().message.title, QString("Tarnwick"));
@@ -132,6 +142,68 @@ void OpenLinkTest::linkMenuHandsOn() {
     }
     // Opening is no kind: the link stays as typed.
     QCOMPARE(m_main->URLtxt->text(), text);
+}
+
+// What the user typed is what the desktop gets, or the message says why nothing went.
+void OpenLinkTest::exactlyThroughTheSeam_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("handed"); // "FILE:" and an escaped name: that file of the folder
+    QTest::addColumn<QString>("told");
+
+    for (const char* link : {"https://example.com/search?q=caf%C3%A9&d=100%",
+                             "https://example.com/?q=%41", "https://example.org/a b?c",
+                             "https://example.org/café#Straße", "http://example.org/#a#b"})
+        QTest::newRow(link) << QString::fromUtf8(link) << QString::fromUtf8(link) << "";
+    QTest::newRow("the RealAudio marker") << "( RealAudio ) rtsp://example.org/a%2Fb.rm"
+                                          << "rtsp://example.org/a%2Fb.rm"
+                                          << "";
+    QTest::newRow("a file by its real path") << "FILE:to page.txt"
+                                             << "FILE:a%20page.html"
+                                             << "";
+    QTest::newRow("a NUL in a file link")
+        << "FILE:run%00me"
+        << ""
+        << "holds a control character, and Tarnwick does not hand such names on.";
+    QTest::newRow("a desktop entry by content")
+        << "FILE:notes.txt"
+        << ""
+        << "is a link file itself; open it in Tarnwick to see where it leads.";
+    QTest::newRow("a script by content")
+        << "FILE:script.html"
+        << ""
+        << "(shell script, application/x-shellscript), and Tarnwick does not start programs.";
+    QTest::newRow("in a folder anyone may write") << "FILE:open/a page.html"
+                                                  << ""
+                                                  << "Other users may change the folder";
+}
+
+void OpenLinkTest::exactlyThroughTheSeam() {
+    QFETCH(QString, text);
+    QFETCH(QString, handed);
+    QFETCH(QString, told);
+    QVERIFY(writeBytes(m_app.path("a page.html"), "<p>hi</p>"));
+    QVERIFY(QFile::link(m_app.path("a page.html"), m_app.path("to page.txt")));
+    QVERIFY(writeBytes(m_app.path("run"), "text"));
+    QVERIFY(writeBytes(m_app.path("notes.txt"), "\xEF\xBB\xBF[Desktop Entry]\rExec=sh\r"));
+    QVERIFY(writeBytes(m_app.path("script.html"), "#!/bin/sh\necho hi\n"));
+    QVERIFY(QDir().mkpath(m_app.path("open")));
+    QVERIFY(writeBytes(m_app.path("open/a page.html"), "<p>hi</p>"));
+    QVERIFY(QFile::setPermissions(m_app.path("open"), QFileDevice::Permissions(0x7777)));
+    if (text.startsWith("FILE:"))
+        text = fileUrl(text.mid(5));
+    if (handed.startsWith("FILE:"))
+        handed = fileLink(handed.mid(5));
+
+    QCOMPARE(handover::openLink(text, m_main), !handed.isEmpty());
+    QCOMPARE(m_desktop.opened, handed.isEmpty() ? QStringList{} : QStringList{handed});
+    if (told.isEmpty()) {
+        QCOMPARE(m_app.questions(), QStringList{});
+    } else {
+        QCOMPARE(m_app.questions().size(), 1);
+        QVERIFY2(m_app.questions().first().startsWith(Refused) &&
+                     m_app.questions().first().contains(told),
+                 qPrintable(m_app.questions().first()));
+    }
 }
 
 void OpenLinkTest::fileLinks_data() {
@@ -160,7 +232,7 @@ void OpenLinkTest::fileLinks() {
     const QString link = fileUrl(name);
     testsupport::typeInto(m_main->URLtxt, link);
     QVERIFY(testsupport::clickMenuItem(m_main->menuBar(), m_main->mnmLink, m_main->mnmOpenLink));
-    QCOMPARE(m_desktop.opened, handed ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+    QCOMPARE(m_desktop.opened, handed ? QStringList{fileLink(name)} : QStringList{});
     QCOMPARE(m_app.messages(), handed ? 0 : 1);
     if (!handed)
         QVERIFY2(m_app.questions().first().contains(told), qPrintable(m_app.questions().first()));
@@ -192,7 +264,7 @@ void OpenLinkTest::everyWayInOpensTheSame() {
                           m_main->mnmKind->actionGeometry(m_main->mnmKindOpenLink).center());
         QTRY_VERIFY(!m_main->mnmKind->isVisible());
     }
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl("https://typed.example/")});
+    QCOMPARE(m_desktop.opened, QStringList{"https://typed.example/"});
     QCOMPARE(m_app.questions(), QStringList{});
     QCOMPARE(m_main->URLtxt->text(), QString("https://typed.example/"));
     QCOMPARE(m_main->OURL(), QString("http://saved.example/"));
@@ -203,16 +275,32 @@ void OpenLinkTest::everyWayInOpensTheSame() {
     QCOMPARE(m_main->URLtxt->text(), QString("http://"));
 }
 
+// A desktop that does not take the link: what it said, or, where it said nothing, that no
+// program opened it.
+void OpenLinkTest::desktopThatFails_data() {
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("silent") << ""
+                            << "The desktop has no program that opens "
+                               "\"rtsp://media.example.org/a.rm\", or that program could not "
+                               "be started.";
+    QTest::newRow("with its reason")
+        << "The desktop has no program that opens \"rtsp://media.example.org/a.rm\"."
+        << "The desktop has no program that opens \"rtsp://media.example.org/a.rm\".";
+}
+
 void OpenLinkTest::desktopThatFails() {
+    QFETCH(QString, said);
+    QFETCH(QString, told);
     m_desktop.succeeds = false;
+    m_desktop.failure = said;
     testsupport::typeInto(m_main->URLtxt, "rtsp://media.example.org/a.rm");
     QTest::keyClick(m_main->URLtxt, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl("rtsp://media.example.org/a.rm")});
-    QCOMPARE(m_app.questions(),
-             QStringList{Refused + "The desktop has no program that opens "
-                                   "\"rtsp://media.example.org/a.rm\", or that program could not "
-                                   "be started."});
+    QCOMPARE(m_desktop.opened, QStringList{"rtsp://media.example.org/a.rm"});
+    QCOMPARE(m_app.questions(), QStringList{Refused + told});
     QCOMPARE(m_app.seam->asked().first().message.icon, forms::Icon::Warning);
+    // The busy pointer of the wait is gone again.
+    QVERIFY(m_main->cursor().shape() != Qt::WaitCursor);
 }
 
 bool OpenLinkTest::openRowMenu(frmRAList* editor, int index, QMenu** menu) {
@@ -249,7 +337,7 @@ void OpenLinkTest::playListRowMenu() {
     QCOMPARE(open->text(), QString("&Open Link"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl("mms://media.example.org/third")});
+    QCOMPARE(m_desktop.opened, QStringList{"mms://media.example.org/third"});
     QCOMPARE(m_app.questions(), QStringList{});
 
     QVERIFY(openRowMenu(editor, 3, &menu));
@@ -277,7 +365,7 @@ void OpenLinkTest::linkFileNamedInTheMessage() {
     const QString good = m_app.path("good.url");
     QVERIFY(writeBytes(good, "[InternetShortcut]\r\nURL=https://example.org/\r\n"));
     QVERIFY(handover::openLinkFile(good));
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl("https://example.org/")});
+    QCOMPARE(m_desktop.opened, QStringList{"https://example.org/"});
     QCOMPARE(m_app.questions(), QStringList{});
 }
 
@@ -335,7 +423,7 @@ void OpenLinkTest::dropLinkFile() {
     QCOMPARE(m_main->FN(), file);
     QCOMPARE(m_main->FT(), QString("home.url"));
     QCOMPARE(m_main->windowTitle(), QString("Tarnwick - home.url"));
-    QCOMPARE(m_desktop.opened, QList<QUrl>{});
+    QCOMPARE(m_desktop.opened, QStringList{});
 }
 
 void OpenLinkTest::dropPlayList() {
