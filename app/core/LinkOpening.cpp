@@ -3,6 +3,7 @@
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "text/Lines.h"
+#include "text/LinkText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,8 +31,10 @@ QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
 
-bool isControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+// What no link file holds, and the C1 controls too, which a terminal or a handler's command
+// line may act on.
+bool isControl(char16_t c) {
+    return twk::linktext::isControl(c) || (c >= 0x80 && c <= 0x9F);
 }
 
 bool hasControl(QStringView text) {
@@ -59,7 +62,7 @@ QString shown(const QString& text) {
 // UTF-8 (a byte of 0x80 to 0x9F alone is part of many a character there).
 bool hasControl(const QByteArray& path) {
     for (const char byte : path)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+        if (twk::linktext::isControl(static_cast<unsigned char>(byte)))
             return true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(path);
