@@ -2,6 +2,7 @@
 
 #include "LeftoverCopies.h"
 #include "LinkDocument.h"
+#include "LinkFormats.h"
 #include "forms/Modal.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,16 @@ QString startFailure(HRESULT hr) {
         .arg(QLatin1String(TWK_DLL_FILE_NAME), com::describe(hr));
 }
 
-bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QString& failed,
-               QWidget* window, const std::function<HRESULT(_TWK_Class&)>& write) {
+bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QStringList& links,
+               const QString& failed, QWidget* window,
+               const std::function<HRESULT(_TWK_Class&)>& write) {
+    for (const QString& link : links) {
+        if (const QString flaw = linkformats::flawIn(link); !flaw.isEmpty()) {
+            forms::msgBox(failed + QStringLiteral("\n\n") + flaw, forms::Buttons::OK,
+                          linkdoc::BareTitle, forms::Icon::Critical, window);
+            return false;
+        }
+    }
     HRESULT hr = createOnFirstUse(object);
     if (FAILED(hr)) {
         forms::msgBox(failed + QStringLiteral("\n\n") + startFailure(hr), forms::Buttons::OK,

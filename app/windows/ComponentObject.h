@@ -6,6 +6,7 @@
 #include "component/ComRuntime.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -19,9 +20,12 @@ HRESULT createOnFirstUse(com::Ptr<_TWK_Class>& object);
 QString startFailure(HRESULT hr);
 
 // A write of `path` through a window's component object, created at the first write: `write`
-// makes the call. The user hears of the file's leftover copies, and when nothing was written,
-// why: `failed` and the reason, in a "Tarnwick" message over `window`. Whether it was written.
-bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QString& failed,
-               QWidget* window, const std::function<HRESULT(_TWK_Class&)>& write);
+// makes the call, unless one of `links` holds a character no link file can hold (refused first,
+// in the words every writer uses). The user hears of the file's leftover copies, and when
+// nothing was written, why: `failed` and the reason, in a "Tarnwick" message over `window`.
+// Whether it was written.
+bool writeFile(com::Ptr<_TWK_Class>& object, const QString& path, const QStringList& links,
+               const QString& failed, QWidget* window,
+               const std::function<HRESULT(_TWK_Class&)>& write);
 
 } // namespace component

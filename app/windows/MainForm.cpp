@@ -556,18 +556,13 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool MainForm::writeLink(const QString& path, const QString& text) {
-    const QString failed = tr("The link could not be saved to \"%1\".").arg(path);
-    // Refused as every writer refuses it, in the same words.
-    if (const QString flaw = linkformats::flawIn(text); !flaw.isEmpty()) {
-        forms::msgBox(failed + QStringLiteral("\n\n") + flaw, forms::Buttons::OK,
-                      linkdoc::BareTitle, forms::Icon::Critical, this);
-        return false;
-    }
-    return component::writeFile(m_component, path, failed, this, [&](_TWK_Class& writer) {
-        com::Bstr fileName(path);
-        com::Bstr linkText(text);
-        return writer.Create_File(fileName.address(), linkText.address());
-    });
+    return component::writeFile(
+        m_component, path, {text}, tr("The link could not be saved to \"%1\".").arg(path), this,
+        [&](_TWK_Class& writer) {
+            com::Bstr fileName(path);
+            com::Bstr linkText(text);
+            return writer.Create_File(fileName.address(), linkText.address());
+        });
 }
 
 void MainForm::showHelpIndex() {

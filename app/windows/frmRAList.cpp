@@ -4,7 +4,6 @@
 #include "LinkDocument.h"
 #include "LinkDragging.h"
 #include "LinkDrop.h"
-#include "LinkFormats.h"
 #include "LinkHandOver.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -225,23 +224,20 @@ void frmRAList::cmdClose_Click() {
 
 bool frmRAList::writePlayList(const QString& path) {
     forms::BusyPointer busy(this);
-    const QString failed = tr("The play list could not be saved to \"%1\".").arg(path);
-    // Refused as every writer refuses it, in the same words.
-    for (const QLineEdit* row : txtRA) {
-        if (const QString flaw = linkformats::flawIn(row->text()); !flaw.isEmpty()) {
-            forms::msgBox(failed + QStringLiteral("\n\n") + flaw, forms::Buttons::OK,
-                          linkdoc::BareTitle, forms::Icon::Critical, this);
-            return false;
-        }
-    }
-    return component::writeFile(m_component, path, failed, this, [&](_TWK_Class& writer) {
-        com::Bstr fileName(path);
-        // Every row as it stands, an untouched "http://" and an empty row included.
-        com::Bstr url1(txtRA[0]->text()), url2(txtRA[1]->text()), url3(txtRA[2]->text()),
-            url4(txtRA[3]->text()), url5(txtRA[4]->text()), url6(txtRA[5]->text());
-        return writer.Create_RAList(fileName.address(), url1.address(), url2.address(),
-                                    url3.address(), url4.address(), url5.address(), url6.address());
-    });
+    // Every row as it stands, an untouched "http://" and an empty row included.
+    QStringList rows;
+    for (const QLineEdit* row : txtRA)
+        rows << row->text();
+    return component::writeFile(
+        m_component, path, rows, tr("The play list could not be saved to \"%1\".").arg(path), this,
+        [&](_TWK_Class& writer) {
+            com::Bstr fileName(path);
+            com::Bstr url1(rows[0]), url2(rows[1]), url3(rows[2]), url4(rows[3]), url5(rows[4]),
+                url6(rows[5]);
+            return writer.Create_RAList(fileName.address(), url1.address(), url2.address(),
+                                        url3.address(), url4.address(), url5.address(),
+                                        url6.address());
+        });
 }
 
 void frmRAList::showPlayList(const std::array<QString, Rows>& rows, const QString& caption) {

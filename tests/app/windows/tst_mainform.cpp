@@ -95,6 +95,8 @@ private slots:
     void cancelledSaveChangesNothing();
     void saveThenRewriteWithoutDialog();
     void saveAsMovesTheDocument();
+    void saveRefusesWhatNoLinkFileHolds_data();
+    void saveRefusesWhatNoLinkFileHolds();
     void realPlayerFilterStaysSwitched();
     void whatIsWritten_data();
     void whatIsWritten();
@@ -406,6 +408,38 @@ void MainFormTest::saveThenRewriteWithoutDialog() {
     QCOMPARE(fileQuestions(), 1);
     QCOMPARE(readBytes(path("home.url")), shortcutFile("http://example.com/a/b"));
     expectDocument("Tarnwick - home.url", path("home.url"), "home.url", "http://example.com/a/b");
+}
+
+// A text no link file can hold (it reaches the box by a paste or a file read, not by typing) is
+// refused before the component is called, in the words every writer uses; nothing is written
+// and the document stays unsaved.
+void MainFormTest::saveRefusesWhatNoLinkFileHolds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("escape sequence")
+        << QString("http://a/\x1b[31m") << "a control character (U+001B) at position 10";
+    QTest::newRow("tab") << QString("http://a/\tb")
+                         << "a control character (U+0009) at position 10";
+    QTest::newRow("delete") << QString("http://a/\x7f")
+                            << "a control character (U+007F) at position 10";
+    QTest::newRow("non-character")
+        << QString("http://a/") + QChar(0xFFFF) << "(U+FFFF) at position 10";
+}
+
+void MainFormTest::saveRefusesWhatNoLinkFileHolds() {
+    QFETCH(QString, text);
+    QFETCH(QString, told);
+    QVERIFY(openForm());
+    m_form->URLtxt->setText(text);
+    m_seam->queueFile(path("home.url"));
+    pressSave();
+    QCOMPARE(messages(), 1);
+    const QString message = m_seam->asked().at(1).message.text;
+    QVERIFY2(message.startsWith("The link could not be saved to \"" + path("home.url") + "\"."),
+             qPrintable(message));
+    QVERIFY2(message.contains(told + ", which no link file can hold"), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(path("home.url")));
+    expectDocument("Tarnwick", {}, {}, {});
 }
 
 void MainFormTest::saveAsMovesTheDocument() {

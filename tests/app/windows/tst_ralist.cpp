@@ -75,6 +75,7 @@ private slots:
     void createWithoutAFirstRow();
     void createWrites_data();
     void createWrites();
+    void createRefusesWhatNoLinkFileHolds();
     void cancelledCreateStillAsksForAnother();
     void yesToAnotherEmptiesTheRows();
     void backingOutOfAnotherKeepsThePlayList();
@@ -243,6 +244,28 @@ void PlayListTest::createWrites() {
     // No: the editor unloads and the main window is enabled again.
     QVERIFY(!FormInstance<frmRAList>::loaded());
     QVERIFY(m_main->isEnabled());
+}
+
+// A row no link file can hold is refused before anything is written, in the words every writer
+// uses, and the rows stay for another try.
+void PlayListTest::createRefusesWhatNoLinkFileHolds() {
+    QVERIFY(openEditor());
+    fillRows({"http://one.example/", "http://two.example/"});
+    m_editor->txtRA[2]->setText("http://a/\x1b[31m");
+    const QStringList before = rows();
+    m_app.seam->queueFile(m_app.path("list.ram"));
+    click(m_editor->cmdCreate);
+    QCOMPARE(m_app.messages(), 1);
+    const QString message = m_app.seam->asked().at(1).message.text;
+    QVERIFY2(message.startsWith("The play list could not be saved to \"" + m_app.path("list.ram") +
+                                "\"."),
+             qPrintable(message));
+    QVERIFY2(message.contains("a control character (U+001B) at position 10, which no link file "
+                              "can hold"),
+             qPrintable(message));
+    QVERIFY(!QFileInfo::exists(m_app.path("list.ram")));
+    QVERIFY(editorOpen());
+    QCOMPARE(rows(), before);
 }
 
 void PlayListTest::cancelledCreateStillAsksForAnother() {
