@@ -77,7 +77,7 @@ std::optional<QByteArray> keptShortcut(const QByteArray& old, QStringView urlTex
     shortcut::SectionRule sections;
     forEachLine(QByteArrayView(old), [&](const LineSpan& span) {
         const QString line =
-            QString::fromLocal8Bit(QByteArrayView(old).sliced(span.start, span.length));
+            shortcut::decodeLine(QByteArrayView(old).sliced(span.start, span.length));
         lines.push_back({span, sections.next(line), line.trimmed().isEmpty()});
     });
     if (!sections.sawShortcutSection())
@@ -102,7 +102,7 @@ std::optional<QByteArray> keptShortcut(const QByteArray& old, QStringView urlTex
                 continue;
             const QByteArrayView bytes =
                 QByteArrayView(old).sliced(line.span.start, line.span.length);
-            const QString text = QString::fromLocal8Bit(bytes);
+            const QString text = shortcut::decodeLine(bytes);
             const qsizetype keyBytes = encoded(text.first(shortcut::valueStart(text))).size();
             out.append(QByteArrayView(old).sliced(from, line.span.start + keyBytes - from))
                 .append(encodedLink);

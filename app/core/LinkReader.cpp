@@ -108,7 +108,7 @@ Reading readInternetShortcut(QFile& file, Reading reading) {
             break;
         if (number > 2 && !twk::shortcut::mayOpenOrHoldTheLink(bytes))
             continue;
-        const QString line = decode(bytes);
+        const QString line = twk::shortcut::decodeLine(bytes);
         if (number == 2)
             line2 = line;
         if (looked && sections.next(line) == twk::shortcut::LineRole::Url) {

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -64,6 +66,17 @@ inline qsizetype valueStart(QStringView urlLine) {
         while (start < urlLine.size() && detail::isBlank(urlLine[start]))
             ++start;
     return start;
+}
+
+// A line's text, decoded whole in the locale's 8-bit encoding, as the rule judges it. A byte
+// order mark at its start stays the character it is: Qt's own conversions drop one at the start
+// of every piece they decode, which would make a later line that merely begins with U+FEFF open
+// the section for a reader that decodes it and not for one that passes over it by its bytes.
+// Only the file's first line carries a mark, and SectionRule passes over that one itself.
+inline QString decodeLine(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::ConvertInitialBom |
+                                                       QStringDecoder::Flag::Stateless);
+    return decoder(bytes);
 }
 
 // Whether a line after the first can be anything but LineRole::Other, judged by its bytes (in

@@ -310,6 +310,12 @@ private slots:
         QTest::newRow("indented header is no header")
             << QByteArray(" [InternetShortcut]\r\nURL=x\r\nIconIndex=1\r\n") << "http://new/"
             << own;
+        // Only the first line may carry a byte order mark; on a later line it is a character,
+        // and the header behind it no header, for the reader as for the writer.
+        QTest::newRow("later header behind a byte order mark is no header")
+            << QByteArray(
+                   "[Other]\r\nURL=keep\r\n\xEF\xBB\xBF[InternetShortcut]\r\nIconIndex=1\r\n")
+            << "http://new/" << own;
         QTest::newRow("binary: a NUL byte")
             << QByteArray("[InternetShortcut]\r\nURL=x\r\nIcon=\0\r\n", 34) << "http://new/" << own;
         QTest::newRow("too large")

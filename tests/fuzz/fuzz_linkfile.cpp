@@ -21,6 +21,7 @@
 #include "LinkDocument.h"
 #include "LinkFiles.h"
 #include "LinkReader.h"
+#include "text/ShortcutSection.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -90,7 +91,7 @@ void checkShortcut(const QString& path, const QByteArray& bytes, const QList<QBy
     if (lines.size() >= 2 && lines[1].startsWith("URL="))
         FUZZ_CHECK(r.completed);
     if (lines.size() == 2 && lines[0] == "[InternetShortcut]" && lines[1].startsWith("URL="))
-        FUZZ_CHECK(r.linkText && *r.linkText == QString::fromLocal8Bit(lines[1].mid(4)));
+        FUZZ_CHECK(r.linkText && *r.linkText == twk::shortcut::decodeLine(lines[1]).mid(4));
     if (!r.completed)
         return checkFailed(r);
     FUZZ_CHECK(r.fileName == path && r.fileTitle == title);
