@@ -26,21 +26,34 @@ QString filterForSave(const QString& currentFilter, const QString& linkText) {
     return wantsRealPlayerFilter(linkText) ? RealPlayerFilter : currentFilter;
 }
 
-void LinkDocument::setCurrentFile(const QString& path, const QString& title, Caption caption) {
-    wasRead(path, title, caption, std::nullopt);
+void LinkDocument::wasRead(const QString& path, const QString& title, Caption caption,
+                           const std::optional<QString>& text,
+                           std::optional<linkformats::Format> format) {
+    belongTo(path, title, caption, format);
+    if (text)
+        m_savedText = *text;
 }
 
-void LinkDocument::wasRead(const QString& path, const QString& title, Caption caption,
-                           std::optional<linkformats::Format> format) {
+void LinkDocument::wasSaved(const QString& text) {
+    m_savedText = text;
+}
+
+void LinkDocument::wasSavedAs(const QString& path, const QString& title, const QString& text) {
+    m_savedText = text;
+    belongTo(path, title, Caption::ShowTitle, std::nullopt);
+}
+
+void LinkDocument::newWasChosen() {
+    m_caption = m_fileName.isEmpty() ? BareTitle : captionWithFile(m_fileTitle);
+}
+
+void LinkDocument::belongTo(const QString& path, const QString& title, Caption caption,
+                            std::optional<linkformats::Format> format) {
     m_fileName = path;
     m_fileTitle = title;
     m_format = format;
     if (caption == Caption::ShowTitle)
         m_caption = captionWithFile(title);
-}
-
-void LinkDocument::captionFollowsFile() {
-    m_caption = m_fileName.isEmpty() ? BareTitle : captionWithFile(m_fileTitle);
 }
 
 } // namespace linkdoc

@@ -41,8 +41,9 @@ bool wantsRealPlayerFilter(const QString& linkText);
 QString filterForSave(const QString& currentFilter, const QString& linkText);
 
 // The document's state. Its text lives in the main window's text box; this holds what that text
-// is compared with, where it goes and in which kind. Every change goes through the four calls
-// below, so the caption cannot fall out of step with the file.
+// is compared with, where it goes and in which kind. It changes only by the transitions below,
+// each named after what happened to the document, so the caption cannot fall out of step with
+// the file.
 class LinkDocument {
 public:
     // What a change of file does to the caption.
@@ -65,20 +66,26 @@ public:
     // decides, so a RealPlayer file read into a fresh document still asks where to save).
     bool hasFile() const { return captionShowsFile(m_caption); }
 
-    // The document now belongs to the file at `path`, titled `title`, which the component
-    // writes: Save As, Create and a save that asked for a file.
-    void setCurrentFile(const QString& path, const QString& title, Caption caption);
-    // The document was read from the file at `path`, titled `title`, of the kind `format`: every
-    // completed reading.
+    // Every completed reading: the document was read from the file at `path`, titled `title`, of
+    // the kind `format`. `text` is the link it gave, which now counts as saved; nullopt leaves
+    // the saved text as it was.
     void wasRead(const QString& path, const QString& title, Caption caption,
-                 std::optional<linkformats::Format> format);
-    // `text` now counts as saved.
-    void setSavedText(const QString& text) { m_savedText = text; }
-    // Puts the caption back in step with the file: the file's title, or the bare title when
-    // there is none (New, whatever it went on to do).
-    void captionFollowsFile();
+                 const std::optional<QString>& text, std::optional<linkformats::Format> format);
+    // `text` was written over the document's own file, which keeps its kind and caption.
+    void wasSaved(const QString& text);
+    // `text` was written to the file at `path`, titled `title`, which the component wrote (Save
+    // As, Create and a save that asked for a file): the document now belongs to it, in the
+    // component's kinds, and the caption shows its title.
+    void wasSavedAs(const QString& path, const QString& title, const QString& text);
+    // New was chosen, whatever it went on to do: the caption goes back in step with the file,
+    // the file's title or the bare title when there is none.
+    void newWasChosen();
 
 private:
+    // The document now belongs to the file at `path`, of the kind `format`.
+    void belongTo(const QString& path, const QString& title, Caption caption,
+                  std::optional<linkformats::Format> format);
+
     QString m_savedText;
     QString m_fileName;
     QString m_fileTitle;

@@ -1,7 +1,5 @@
 #include "StartupFile.h"
 
-#include "LeftoverCopies.h"
-#include "LinkReader.h"
 #include "MainForm.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
@@ -18,20 +16,17 @@ bool openFileAtStart(const QString& path) {
     // The document keeps the full path, so a later save goes to the same file wherever the
     // program was started from.
     const QString fullPath = path.isEmpty() ? QString() : info.absoluteFilePath();
-    // The file is read once: a failed reading says why.
-    const linkfile::Reading reading = linkfile::readLinkFile(fullPath, info.fileName());
-    if (!fullPath.isEmpty()) {
-        const bool opened = main->applyReading(reading);
-        leftover::tellAboutCopies(fullPath, main);
-        if (opened)
-            return true;
-    }
+    // The file is read once: a failed reading says why. An empty name reads as none and names
+    // no leftover copy.
+    const MainForm::Opened opened = main->openFile(fullPath, info.fileName(), main);
+    if (opened.completed)
+        return true;
     const QString shown = fullPath.isEmpty() ? path : QDir::toNativeSeparators(fullPath);
     forms::msgBox(QCoreApplication::translate(
                       "StartupFile",
                       "Tarnwick cannot open the file \"%1\".\n\n%2\n\nTarnwick starts "
                       "with a new link instead.")
-                      .arg(shown, reading.problem),
+                      .arg(shown, opened.problem),
                   forms::Buttons::OK, QStringLiteral("Tarnwick"), forms::Icon::Warning, main);
     return false;
 }

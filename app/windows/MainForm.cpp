@@ -286,8 +286,7 @@ bool MainForm::takeDrag(QEvent* event) {
                 return true;
             }
             // As File, Open: no message on any path.
-            applyReading(linkfile::readLinkFile(dropped.path, QFileInfo(dropped.path).fileName()));
-            leftover::tellAboutCopies(dropped.path, this);
+            openFile(dropped.path, QFileInfo(dropped.path).fileName(), this);
             break;
         }
         linkdrop::acceptAsCopy(drop);
@@ -380,29 +379,40 @@ void MainForm::switchFilter() {
     CDialog.filter = linkdoc::filterForSave(CDialog.filter, URLtxt->text());
 }
 
-void MainForm::setCurrentFile(const QString& path, const QString& title,
-                              linkdoc::LinkDocument::Caption caption) {
-    m_document.setCurrentFile(path, title, caption);
+void MainForm::changeDocument(const std::function<void(linkdoc::LinkDocument&)>& transition) {
+    transition(m_document);
     showCaption();
 }
 
-bool MainForm::applyReading(const linkfile::Reading& reading) {
-    return applyReading(reading, &frmRAList::showPlayList);
+MainForm::Opened MainForm::openFile(const QString& path, const QString& title,
+                                    QWidget* noticeParent) {
+    return openFile(path, title, noticeParent, &frmRAList::showPlayList);
+}
+
+MainForm::Opened MainForm::openFile(const QString& path, const QString& title,
+                                    QWidget* noticeParent, const ShowPlayList& showPlayList) {
+    const linkfile::Reading reading = linkfile::readLinkFile(path, title);
+    const bool completed = applyReading(reading, showPlayList);
+    leftover::tellAboutCopies(path, noticeParent);
+    return {completed, reading.problem};
 }
 
 bool MainForm::applyReading(const linkfile::Reading& reading, const ShowPlayList& showPlayList) {
     if (!reading.completed)
         return false;
-    using Caption = linkdoc::LinkDocument::Caption;
-    // The document remembers the kind of file it came from, for Save to write that kind again.
-    m_document.wasRead(reading.fileName, reading.fileTitle,
-                       reading.caption ? Caption::ShowTitle : Caption::Keep, reading.format);
-    showCaption();
+    std::optional<QString> savedText;
     if (reading.linkText) {
         URLtxt->setText(*reading.linkText);
         // What the box holds now counts as saved.
-        setSavedText(URLtxt->text());
+        savedText = URLtxt->text();
     }
+    using Caption = linkdoc::LinkDocument::Caption;
+    // The document remembers the kind of file it came from, for Save to write that kind again.
+    changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasRead(reading.fileName, reading.fileTitle,
+                         reading.caption ? Caption::ShowTitle : Caption::Keep, savedText,
+                         reading.format);
+    });
     if (reading.opensPlayList && showPlayList)
         showPlayList(reading.playList, reading.playListCaption);
     return true;
@@ -417,7 +427,7 @@ MainForm::SaveResult MainForm::saveStep() {
     const QString text = URLtxt->text();
     if (!writeLink(FN(), text))
         return SaveResult::Failed;
-    setSavedText(text);
+    changeDocument([&](linkdoc::LinkDocument& document) { document.wasSaved(text); });
     return SaveResult::Written;
 }
 
@@ -446,7 +456,7 @@ MainForm::SaveResult MainForm::writeInItsKind(linkformats::Format format) {
                       forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Critical, this);
         return SaveResult::Failed;
     }
-    setSavedText(text);
+    changeDocument([&](linkdoc::LinkDocument& document) { document.wasSaved(text); });
     return SaveResult::Written;
 }
 
@@ -457,8 +467,9 @@ MainForm::SaveResult MainForm::writeThroughDialog() {
     const QString text = URLtxt->text();
     if (!writeLink(CDialog.fileName, text))
         return SaveResult::Failed;
-    setSavedText(text);
-    setCurrentFile(CDialog.fileName, CDialog.fileTitle, linkdoc::LinkDocument::Caption::ShowTitle);
+    changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasSavedAs(CDialog.fileName, CDialog.fileTitle, text);
+    });
     return SaveResult::Written;
 }
 
@@ -488,8 +499,7 @@ void MainForm::newLink() {
     if (next == Next::GoOn)
         forms::FormInstance<frmNew>::show();
     // The caption follows the document's file on every way out, before anything is picked.
-    m_document.captionFollowsFile();
-    showCaption();
+    changeDocument([](linkdoc::LinkDocument& document) { document.newWasChosen(); });
 }
 
 void MainForm::open() {
@@ -500,8 +510,7 @@ void MainForm::open() {
     if (!chosen)
         return;
     // No message on any path: a reading that fails leaves the document as it was.
-    applyReading(linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle));
-    leftover::tellAboutCopies(CDialog.fileName, this);
+    openFile(CDialog.fileName, CDialog.fileTitle, this);
 }
 
 void MainForm::endProgramUnlessKept() {

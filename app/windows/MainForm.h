@@ -34,28 +34,36 @@ public:
     static MainForm* loaded();
 
     // The link document. Its text lives in URLtxt; what it is compared with and where it goes
-    // change only through setCurrentFile, setSavedText and applyReading, and the caption
-    // follows.
+    // change only by the document's own transitions, and the caption follows.
     const QString& OURL() const { return m_document.OURL(); } // as last read or written
     const QString& FN() const { return m_document.FN(); }     // full path of its file
     const QString& FT() const { return m_document.FT(); }     // that file's name
     const linkdoc::LinkDocument& document() const { return m_document; }
 
-    // The document now belongs to the file at `path`, titled `title`.
-    void setCurrentFile(const QString& path, const QString& title,
-                        linkdoc::LinkDocument::Caption caption);
-    // `text` now counts as saved (the text box is left as it is).
-    void setSavedText(const QString& text) { m_document.setSavedText(text); }
+    // Moves the document on by one of its transitions (linkdoc::LinkDocument's wasRead,
+    // wasSaved, wasSavedAs, newWasChosen) and shows the caption that follows. The window's own
+    // steps go through here, and so does a test that arranges a document as they leave it.
+    void changeDocument(const std::function<void(linkdoc::LinkDocument&)>& transition);
 
     // Fills the play list editor's six boxes, shows it and sets its caption (in that order).
     using ShowPlayList =
         std::function<void(const std::array<QString, 6>& rows, const QString& caption)>;
-    // Puts a reading into the document (File, Open, the startup wizard, the command line): a
-    // completed one sets FN and FT, the link text with OURL, the caption where the reading gives
-    // one, and shows the play list through `showPlayList` where it found one. A failed reading
-    // changes nothing. Returns whether the reading completed.
-    bool applyReading(const linkfile::Reading& reading, const ShowPlayList& showPlayList);
-    bool applyReading(const linkfile::Reading& reading);
+
+    // How opening a file ended.
+    struct Opened {
+        bool completed = false; // the document now holds what the file held
+        QString problem;        // else why not, in a sentence for the user
+    };
+    // The one way a file comes into the window (File, Open, a dropped file, the startup wizard,
+    // the command line): reads the link file at `path`, `title` being the name the caller shows
+    // for it. A completed reading sets FN and FT, the link text with OURL, the caption where
+    // the reading gives one, and hands a play list it found to `showPlayList` (the play list
+    // editor where none is given); a failed one changes nothing. Either way a notice parented
+    // to `noticeParent` then names the file's leftover recovery copies. Nothing else is shown:
+    // whether a failure is told is the caller's to decide.
+    Opened openFile(const QString& path, const QString& title, QWidget* noticeParent);
+    Opened openFile(const QString& path, const QString& title, QWidget* noticeParent,
+                    const ShowPlayList& showPlayList);
 
     // Keeps its filter, folder and last choice for as long as the window lives.
     forms::CommonDialog CDialog;
@@ -194,6 +202,8 @@ private:
     // Answers a drag over the window or its text box; whether the event was taken.
     bool takeDrag(QEvent* event);
 
+    // Puts a reading into the document; whether it completed.
+    bool applyReading(const linkfile::Reading& reading, const ShowPlayList& showPlayList);
     void showCaption() { setWindowTitle(m_document.caption()); }
 
     linkdoc::LinkDocument m_document;

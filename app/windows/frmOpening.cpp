@@ -1,7 +1,5 @@
 #include "frmOpening.h"
 
-#include "LeftoverCopies.h"
-#include "LinkReader.h"
 #include "MainForm.h"
 #include "Preferences.h"
 #include "WizardRows.h"
@@ -127,10 +125,8 @@ void frmOpening::openExistingLink() {
         if (!chosen)
             return; // cancelled: the wizard stays open, nothing changed
         MainForm* main = forms::FormInstance<MainForm>::load();
-        const linkfile::Reading reading =
-            linkfile::readLinkFile(CDialog.fileName, CDialog.fileTitle);
-        completed = main->applyReading(reading);
-        leftover::tellAboutCopies(CDialog.fileName, this);
+        // A leftover copy is named over this window, where the file was chosen.
+        completed = main->openFile(CDialog.fileName, CDialog.fileTitle, this).completed;
     }
     // A failed reading keeps the wizard open for another choice or Cancel; no message.
     if (!completed)

@@ -1,5 +1,5 @@
 // The link document without its window: the caption follows the file through the document's
-// three changes, and whether it has a file goes by the caption alone.
+// transitions, and whether it has a file goes by the caption alone.
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "UnsavedWork.h"
@@ -31,8 +31,9 @@ void tst_LinkDocument::startsBare() {
 }
 
 // Each row is a few steps from a fresh document; the last columns are what it then holds.
-// Steps: "file PATH TITLE" (caption shows the title), "keep PATH TITLE" (caption kept),
-// "saved TEXT", "follow" (New: caption back in step with the file).
+// Steps: "read PATH TITLE [TEXT]" (caption shows the title), "keep PATH TITLE [TEXT]" (read,
+// caption kept), TEXT being the link the reading gave; "saved TEXT" (over its own file),
+// "savedAs PATH TITLE TEXT", "new" (caption back in step with the file).
 void tst_LinkDocument::changes_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("ourl");
@@ -40,30 +41,29 @@ void tst_LinkDocument::changes_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("hasFile");
 
-    QTest::newRow("save as") << QStringList{"saved http://a/", "file /d/a.url a.url"} << "http://a/"
+    QTest::newRow("save as") << QStringList{"savedAs /d/a.url a.url http://a/"} << "http://a/"
                              << "/d/a.url"
                              << "Tarnwick - a.url" << true;
     QTest::newRow("save to the same file keeps the caption")
-        << QStringList{"file /d/a.url a.url", "saved http://b/"} << "http://b/"
+        << QStringList{"read /d/a.url a.url", "saved http://b/"} << "http://b/"
         << "/d/a.url"
         << "Tarnwick - a.url" << true;
     QTest::newRow("RealPlayer file read into a fresh document")
-        << QStringList{"keep /d/s.ram s.ram", "saved ( RealAudio ) http://s/"}
-        << "( RealAudio ) http://s/"
+        << QStringList{"keep /d/s.ram s.ram ( RealAudio ) http://s/"} << "( RealAudio ) http://s/"
         << "/d/s.ram"
         << "Tarnwick" << false;
     QTest::newRow("RealPlayer file read over a shortcut keeps its caption")
-        << QStringList{"file /d/a.url a.url", "keep /d/s.ram s.ram"} << ""
+        << QStringList{"read /d/a.url a.url", "keep /d/s.ram s.ram"} << ""
         << "/d/s.ram"
         << "Tarnwick - a.url" << true;
     QTest::newRow("New after a RealPlayer file shows that file")
-        << QStringList{"keep /d/s.ram s.ram", "follow"} << ""
+        << QStringList{"keep /d/s.ram s.ram", "new"} << ""
         << "/d/s.ram"
         << "Tarnwick - s.ram" << true;
-    QTest::newRow("New without a file") << QStringList{"follow"} << ""
+    QTest::newRow("New without a file") << QStringList{"new"} << ""
                                         << ""
                                         << "Tarnwick" << false;
-    QTest::newRow("an empty title still counts as a file") << QStringList{"file /d/ \"\""} << ""
+    QTest::newRow("an empty title still counts as a file") << QStringList{"read /d/ \"\""} << ""
                                                            << "/d/"
                                                            << "Tarnwick - " << true;
 }
@@ -78,13 +78,18 @@ void tst_LinkDocument::changes() {
             const QString w = words.value(i);
             return w == QString("\"\"") ? QString() : w;
         };
-        if (what == "file" || what == "keep")
-            document.setCurrentFile(word(1), word(2),
-                                    what == "file" ? Caption::ShowTitle : Caption::Keep);
+        // The text from word `i` to the end of the step.
+        const auto rest = [&](int i) { return step.section(u' ', i); };
+        if (what == "read" || what == "keep")
+            document.wasRead(word(1), word(2), what == "read" ? Caption::ShowTitle : Caption::Keep,
+                             words.size() > 3 ? std::optional(rest(3)) : std::nullopt,
+                             std::nullopt);
         else if (what == "saved")
-            document.setSavedText(step.mid(what.size() + 1));
-        else if (what == "follow")
-            document.captionFollowsFile();
+            document.wasSaved(rest(1));
+        else if (what == "savedAs")
+            document.wasSavedAs(word(1), word(2), rest(3));
+        else if (what == "new")
+            document.newWasChosen();
         else
             QFAIL(qPrintable("unknown step " + step));
     }
@@ -108,30 +113,32 @@ void tst_LinkDocument::readingsShowWhatTheReaderFound() {
         const linkfile::Reading reading = linkfile::readLinkFile(file.fileName(), name);
         QVERIFY(reading.completed);
         LinkDocument document;
-        document.setCurrentFile(reading.fileName, reading.fileTitle,
-                                reading.caption ? Caption::ShowTitle : Caption::Keep);
+        document.wasRead(reading.fileName, reading.fileTitle,
+                         reading.caption ? Caption::ShowTitle : Caption::Keep, reading.linkText,
+                         reading.format);
         QCOMPARE(document.caption(), reading.caption.value_or(linkdoc::BareTitle));
     }
 }
 
 // The kind a document was read in stays with its file until a save through the dialog moves it
-// to a file of the component's own kinds; a setting of the caption or New does not change it.
+// to a file of the component's own kinds; a save over it or New does not change it.
 void tst_LinkDocument::theKindGoesWithTheFile() {
     LinkDocument document;
     QCOMPARE(document.format(), std::nullopt);
-    document.wasRead("/d/a.webloc", "a.webloc", Caption::ShowTitle, linkformats::Format::Webloc);
+    document.wasRead("/d/a.webloc", "a.webloc", Caption::ShowTitle, std::nullopt,
+                     linkformats::Format::Webloc);
     QCOMPARE(document.format(), std::optional(linkformats::Format::Webloc));
     QCOMPARE(document.caption(), QString("Tarnwick - a.webloc"));
-    document.setSavedText("http://a/");
-    document.captionFollowsFile();
+    document.wasSaved("http://a/");
+    document.newWasChosen();
     QCOMPARE(document.format(), std::optional(linkformats::Format::Webloc));
-    document.wasRead("/d/b.desktop", "b.desktop", Caption::ShowTitle,
+    document.wasRead("/d/b.desktop", "b.desktop", Caption::ShowTitle, std::nullopt,
                      linkformats::Format::DesktopLink);
     QCOMPARE(document.format(), std::optional(linkformats::Format::DesktopLink));
-    document.setCurrentFile("/d/c.url", "c.url", Caption::ShowTitle);
+    document.wasSavedAs("/d/c.url", "c.url", "http://a/");
     QCOMPARE(document.format(), std::nullopt);
     QCOMPARE(document.FN(), QString("/d/c.url"));
-    document.wasRead("/d/s.ram", "s.ram", Caption::Keep, std::nullopt);
+    document.wasRead("/d/s.ram", "s.ram", Caption::Keep, std::nullopt, std::nullopt);
     QCOMPARE(document.format(), std::nullopt);
     QCOMPARE(document.caption(), QString("Tarnwick - c.url"));
 

@@ -137,9 +137,9 @@ frmOpening* OpeningTest::openWizard() {
 
 void OpeningTest::givenADocument() {
     testsupport::typeInto(m_main->URLtxt, "http://typed.example/");
-    m_main->setSavedText("http://saved.example/");
-    m_main->setCurrentFile(m_app.path("old.url"), "old.url",
-                           linkdoc::LinkDocument::Caption::ShowTitle);
+    m_main->changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasSavedAs(m_app.path("old.url"), "old.url", "http://saved.example/");
+    });
 }
 
 void OpeningTest::expectDocumentKept() {

@@ -55,9 +55,9 @@ void KindsTest::init() {
 }
 
 void KindsTest::giveDocumentAFile() {
-    m_main->setCurrentFile(m_app.path("home.url"), "home.url",
-                           linkdoc::LinkDocument::Caption::ShowTitle);
-    m_main->setSavedText("http://saved.example/");
+    m_main->changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasSavedAs(m_app.path("home.url"), "home.url", "http://saved.example/");
+    });
     testsupport::typeInto(m_main->URLtxt, "http://typed.example/page");
 }
 

@@ -552,18 +552,21 @@ void LinkReaderTest::appliedToTheMainWindow() {
     QFETCH(QString, playListCaption);
 
     MainForm* main = forms::FormInstance<MainForm>::load();
-    main->setCurrentFile("/somewhere/old.url", "old.url",
-                         linkdoc::LinkDocument::Caption::ShowTitle);
+    main->changeDocument([](linkdoc::LinkDocument& document) {
+        document.wasRead("/somewhere/old.url", "old.url", linkdoc::LinkDocument::Caption::ShowTitle,
+                         std::nullopt, std::nullopt);
+    });
 
     const QString p = fixture(name, bytes);
     QString shownCaption;
     std::array<QString, 6> shownRows;
     const bool completed =
-        main->applyReading(linkfile::readLinkFile(p, name),
-                           [&](const std::array<QString, 6>& rows, const QString& editorCaption) {
-                               shownRows = rows;
-                               shownCaption = editorCaption;
-                           });
+        main->openFile(p, name, main,
+                       [&](const std::array<QString, 6>& rows, const QString& editorCaption) {
+                           shownRows = rows;
+                           shownCaption = editorCaption;
+                       })
+            .completed;
     QVERIFY(completed);
     QCOMPARE(main->URLtxt->text(), link);
     QCOMPARE(main->OURL(), link);
@@ -578,17 +581,18 @@ void LinkReaderTest::appliedToTheMainWindow() {
 void LinkReaderTest::failedReadingChangesNothing() {
     MainForm* main = forms::FormInstance<MainForm>::load();
     main->URLtxt->setText("http://typed/");
-    main->setSavedText("http://saved/");
-    main->setCurrentFile("/somewhere/old.url", "old.url",
-                         linkdoc::LinkDocument::Caption::ShowTitle);
+    main->changeDocument([](linkdoc::LinkDocument& document) {
+        document.wasSavedAs("/somewhere/old.url", "old.url", "http://saved/");
+    });
     bool editorShown = false;
     for (const QString name : {"one.url", "empty.ram", "big.ram"}) {
         QByteArray bytes = name == QString("one.url") ? "[InternetShortcut]\r\n" : "";
         if (name == QString("big.ram"))
             bytes = "a\r\nb\r\n" + repeated('c', linkfile::MaxLineBytes + 1);
         const QString p = fixture(name, bytes);
-        QVERIFY(!main->applyReading(linkfile::readLinkFile(p, name),
-                                    [&](const auto&, const auto&) { editorShown = true; }));
+        QVERIFY(
+            !main->openFile(p, name, main, [&](const auto&, const auto&) { editorShown = true; })
+                 .completed);
         QCOMPARE(main->URLtxt->text(), QString("http://typed/"));
         QCOMPARE(main->OURL(), QString("http://saved/"));
         QCOMPARE(main->FN(), QString("/somewhere/old.url"));
@@ -607,7 +611,7 @@ void LinkReaderTest::longLinkThroughOpenAndSave() {
     const QString p = fixture("long.url", bytes);
     MainForm* main = forms::FormInstance<MainForm>::show();
     QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(main->applyReading(linkfile::readLinkFile(p, "long.url"), {}));
+    QVERIFY(main->openFile(p, "long.url", main, {}).completed);
     QCOMPARE(main->URLtxt->text().size(), link.size());
     QCOMPARE(main->URLtxt->text().toLatin1(), link);
 

@@ -381,7 +381,10 @@ void MainFormTest::cancelledSaveChangesNothing() {
     QVERIFY(openForm());
     typeLink("http://example.com/");
     // Only the caption decides whether there is a file, whatever FN holds.
-    m_form->setCurrentFile(path("stale.url"), m_form->FT(), linkdoc::LinkDocument::Caption::Keep);
+    m_form->changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasRead(path("stale.url"), m_form->FT(), linkdoc::LinkDocument::Caption::Keep,
+                         std::nullopt, std::nullopt);
+    });
     pressSave();
     pressSave();
     QCOMPARE(fileQuestions(), 2);

@@ -249,7 +249,8 @@ void OpenLinkTest::everyWayInOpensTheSame_data() {
 
 void OpenLinkTest::everyWayInOpensTheSame() {
     QFETCH(QString, way);
-    m_main->setSavedText("http://saved.example/");
+    m_main->changeDocument(
+        [](linkdoc::LinkDocument& document) { document.wasSaved("http://saved.example/"); });
     testsupport::typeInto(m_main->URLtxt, "https://typed.example/");
     if (way == "menu") {
         QVERIFY(
@@ -387,8 +388,10 @@ void OpenLinkTest::dropLink() {
     QWidget* target = onto == "label"      ? static_cast<QWidget*>(m_main->lblURL)
                       : onto == "text box" ? static_cast<QWidget*>(m_main->URLtxt)
                                            : static_cast<QWidget*>(m_main);
-    m_main->setCurrentFile(m_app.path("home.url"), "home.url",
-                           linkdoc::LinkDocument::Caption::ShowTitle);
+    m_main->changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasRead(m_app.path("home.url"), "home.url",
+                         linkdoc::LinkDocument::Caption::ShowTitle, std::nullopt, std::nullopt);
+    });
     testsupport::typeInto(m_main->URLtxt, "http://typed.example/");
     QMimeData data;
     if (asUriList)

@@ -149,9 +149,9 @@ void WizardsTest::clickRow(QWidget* form, const QString& what) {
 
 void WizardsTest::givenADocument() {
     testsupport::typeInto(m_main->URLtxt, "http://typed.example/");
-    m_main->setCurrentFile(m_app.path("home.url"), "home.url",
-                           linkdoc::LinkDocument::Caption::ShowTitle);
-    m_main->setSavedText("http://saved.example/");
+    m_main->changeDocument([&](linkdoc::LinkDocument& document) {
+        document.wasSavedAs(m_app.path("home.url"), "home.url", "http://saved.example/");
+    });
 }
 
 void WizardsTest::expectDocumentKept() {
