@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <algorithm>
 
