@@ -3,9 +3,28 @@
 // (names, member identifiers, arguments, what each is for). Callers include this header and
 // nothing else of the library; they never link it.
 //
-// Adding a method takes three steps: declare it in _TWK_Class below, implement it in TWK_Class,
-// and give it a row in TWK_Methods. Calls by name, the type library's text and twk's usage all
-// follow from the row.
+// Adding a method:
+//  1. Declare it in _TWK_Class below, after the last method. Callers in other languages call
+//     through the method table by slot: the slots already there never move.
+//  2. Give it the next member identifier in the DISPID_TWK_ enum. An identifier once given is
+//     never changed or given again: callers may have kept it.
+//  3. Give it a row at the end of TWK_Methods: its name, that identifier, each parameter with its
+//     TWK_Kind in declaration order (the result last), its TWK_Effect and its usage sentence. The
+//     row does not compile unless its parameters match the declaration, nor when its name or
+//     identifier is another row's. A parameter type no TWK_Kind covers needs a new kind, which
+//     Invoke's argument conversion (TWK_Class.cpp) and twk's argument parsing (tools/) read.
+//  4. Declare and implement it in twk::TWK_Class (TWK_Class.h, TWK_Class.cpp); a null argument
+//     pointer gives E_POINTER. GetIDsOfNames and Invoke find it through the row and need nothing
+//     more; Invoke's failure description (failureDescription) needs a case only where the result
+//     code alone would mislead the caller.
+//  5. Tests (tests/dll/tst_dispatch.cpp): its slot at the end of TwkClassTable and a call through
+//     it in methodTableOrder, which prove the table's order, and a row in
+//     namesAreCaseInsensitive; its name in helpListsEveryMethod (tests/tools/tst_tools.cpp); then
+//     its own behaviour, through the table and by name.
+//  6. What its usage sentence does not say goes into README.md's twk section and the text of
+//     twk(1) (docs/man/twk.1.in).
+// Calls by name, the type library's text (VersionInfo.cpp), twk's --help, the METHODS list of
+// twk(1) and the member range of the Invoke fuzzer follow from the row with no further edit.
 #pragma once
 
 #include "component/ComTypes.h"

@@ -2,8 +2,8 @@
 """What a screen reader meets on the desktop: the real tarnwick on Xvfb with a session bus and
 the accessibility bus (AT-SPI), every window opened from the keyboard alone and its tree read
 through pyatspi, as Orca reads it: each window's role and name, and each control's role, name
-and description against the table below. A help page's back label is pressed through its
-AT-SPI action, as a screen reader's default action does.
+and description against the window table's (windowtable.py). A help page's back label is pressed
+through its AT-SPI action, as a screen reader's default action does.
 
     atspi_tree.py --bin build/bin [--dump]
 
@@ -21,204 +21,16 @@ SKIP = 77
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from xdesk import App, Desktop, Unavailable  # noqa: E402
+    from windowtable import NAMES, atspi_tree, title, window as table_row  # noqa: E402
 except ImportError as missing:
     print(f"SKIP: {missing}")
     sys.exit(SKIP)
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
-# Each window's tree, depth first: "role 'name'" with " (description)" where there is one.
-# "*" as a name stands for any text that is not empty (the tip shown is drawn at random).
-TREES = {
-    "MainForm": [
-        "frame 'Tarnwick'",
-        "menu bar ''",
-        "menu item 'File'",
-        "popup menu ''",
-        "menu item 'New'",
-        "menu item 'Open...'",
-        "separator ''",
-        "menu item 'Save'",
-        "menu item 'Save As...'",
-        "menu item 'Export As...'",
-        "separator ''",
-        "menu item 'Exit'",
-        "menu item 'Link'",
-        "popup menu ''",
-        "menu item 'Create'",
-        "separator ''",
-        "menu item 'HTTP Link'",
-        "menu item 'FTP Link'",
-        "menu item 'RealPlayer Link'",
-        "menu item 'RealPlayer Link ( with Playing List )'",
-        "menu item 'Telnet Link'",
-        "menu item 'Gother Link'",
-        "menu item 'SSL HTTP Link'",
-        "separator ''",
-        "menu item 'Open Link'",
-        "menu item 'Option'",
-        "popup menu ''",
-        "menu item 'Show Tips at Startup'",
-        "menu item 'Show Startup Wizard'",
-        "menu item 'Help'",
-        "popup menu ''",
-        "menu item 'Index'",
-        "separator ''",
-        "menu item 'About Tarnwick'",
-        "filler ''",
-        "label 'URL :' (Right click here to change the kind of the Link)",
-        "text 'URL :' (Your Link goes here)",
-    ],
-    "frmNew": [
-        "dialog 'Create New Link Wizard'",
-        "label 'New A ...'",
-        "image 'Tarnwick logo'",
-        "push button 'Click to Create HTTP Link' (Click to Create HTTP Link)",
-        "link 'HTTP Link' (Click to Create HTTP Link)",
-        "push button 'Click to Create FTP Link' (Click to Create FTP Link)",
-        "link 'FTP Link' (Click to Create FTP Link)",
-        "push button 'Click to Create RealPlayer Link' (Click to Create RealPlayer Link)",
-        "link 'RealPlayer Link' (Click to Create RealPlayer Link)",
-        "push button 'Click to Create Telnet Link' (Click to Create Telnet Link)",
-        "link 'Telnet Link' (Click to Create Telnet Link)",
-        "push button 'Click to Create Gother Link' (Click to Create Gother Link)",
-        "link 'Gother Link' (Click to Create Gother Link)",
-        "push button 'Click to Create SSL HTTP Link' (Click to Create SSL HTTP Link)",
-        "link 'SSL HTTP Link' (Click to Create SSL HTTP Link)",
-    ],
-    "frmRA": [
-        "dialog 'Tarnwick'",
-        "image 'Tarnwick logo'",
-        "push button 'Click to Create RealPlayer Link' (Click to Create RealPlayer Link)",
-        "link 'RealPlayer Link ( Normal )' (Click to Create RealPlayer Link)",
-        "push button 'Click to Create RealPlayer Link ( with Play List )' (Click to Create RealPlayer Link ( with Play List ))",
-        "link 'RealPlayer Link ( with Playing List )' (Click to Create RealPlayer Link ( with Play List ))",
-    ],
-    "frmRAList": [
-        "frame 'Tarnwick - RealAudio Link ( with Playing List ) Editor'",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 1)",
-        "push button 'Browse...' (Row 1)",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 2)",
-        "push button 'Browse...' (Row 2)",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 3)",
-        "push button 'Browse...' (Row 3)",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 4)",
-        "push button 'Browse...' (Row 4)",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 5)",
-        "push button 'Browse...' (Row 5)",
-        "label 'RealAudio Link : '",
-        "text 'RealAudio Link : ' (Row 6)",
-        "push button 'Browse...' (Row 6)",
-        "push button 'Create'",
-        "push button 'Close'",
-    ],
-    "frmOpening": [
-        "dialog 'Starting Tarnwick...'",
-        "image 'Tarnwick logo'",
-        "radio button 'To Start a New Link'",
-        "radio button 'To Open an Exist Link'",
-        "push button 'OK'",
-        "push button 'Cancel'",
-        "check box 'Show on Startup'",
-    ],
-    "frmTip": [
-        "dialog 'Tip of the Day'",
-        "panel ''",
-        "label 'Did you know...'",
-        "label '*'",
-        "push button 'OK'",
-        "push button 'Next Tip'",
-        "check box 'Show Tips at Startup'",
-    ],
-    "AboutForm": [
-        "dialog 'About Tarnwick ...'",
-        "image 'Tarnwick logo'",
-        "label 'Tarnwick'",
-        "label 'Version 4.0.0'",
-        "label 'Written by the Tarnwick developers|for everyone who keeps links by hand.|Thank you for using Tarnwick!'",
-        "label '© 2026 The Tarnwick developers'",
-        "separator ''",
-        "push button 'OK'",
-        "push button 'System Info...'",
-    ],
-    "frmStart": [
-        "frame 'Tarnwick'",
-        "filler ''",
-        "panel ''",
-        "image 'Tarnwick logo'",
-        "label 'KESTO home'",
-        "label 'Tarnwick'",
-        "label 'For Windows 95/NT'",
-        "label 'Version 4.0.0'",
-        "label 'Copyright © 2026'",
-        "label 'The Tarnwick developers'",
-    ],
-    "frmHelp": [
-        "dialog 'Tarnwick Help'",
-        "menu bar ''",
-        "menu item 'File'",
-        "popup menu ''",
-        "menu item 'Ext'",
-        "filler ''",
-        "label 'Welcome to the help of the Tarnwick....'",
-        "list 'Help topics'",
-        "list item 'How to...'",
-        "list item '    Change the Kind of the Link'",
-        "list item '    Create the Link'",
-        "list item '    Open a New Link and Save a Link'",
-    ],
-    "frmHelpHowTo": [
-        "frame 'Tarnwick Help'",
-        "list 'How to...'",
-        "list item '    Change the Kind of the Link'",
-        "list item '    Create the Link'",
-        "list item '    Open a New Link and Save a Link'",
-    ],
-    "frmHelpKind": [
-        "dialog 'Tarnwick Help'",
-        "label 'Q : How to Change the Web Link Kind ?'",
-        "label 'Ans : You can change the mode by :'",
-        'push button \'Right Click the "URL : " Label on the left hand-side of the Tarnwick\'s Window\'',
-        'label \'Right Click the "URL : " Label on the left hand-side of the Tarnwick\'s Window\'',
-        "push button 'Right Click the space in the Tarnwick's Window'",
-        "label 'Right Click the space in the Tarnwick's Window'",
-        'push button \'Click the "Link" Menu on the Menu Bar\'',
-        'label \'Click the "Link" Menu on the Menu Bar\'',
-        "link 'Back to the Content'",
-    ],
-    "frmHelpCreate": [
-        "frame 'Tarnwick Help'",
-        "label 'Q : How to Create the Link ?'",
-        "label 'Ans : You can Create the Link by :'",
-        'push button \'Click "Link" on the Menu Bar, then Select "Create" on the Menu....\'',
-        'label \'Click "Link" on the Menu Bar, then Select "Create" on the Menu....\'',
-        "push button 'Press CTRL-C to Create the Link...'",
-        "label 'Press CTRL-C to Create the Link...'",
-        'push button \'Click "File" on the Menu Bar, then Select "Save" or "Save As" in the Menu...\'',
-        'label \'Click "File" on the Menu Bar, then Select "Save" or "Save As" in the Menu...\'',
-        "link 'Back to Content'",
-    ],
-    "frmHelpNew": [
-        "frame 'Tarnwick Help'",
-        "label 'Q : How to Open a New Link and Save a Link ?'",
-        "label 'Ans : 1. You can open a New Link by :'",
-        "push button 'Press CTRL-N to Open a New Link'",
-        "label 'Press CTRL-N to Open a New Link'",
-        'push button \'Click "File" on the Menu Bar, then Select "New" on the Menu\'',
-        'label \'Click "File" on the Menu Bar, then Select "New" on the Menu\'',
-        "label '2. You can Save a Link by :'",
-        "push button 'Press CTRL-S to Save the Link'",
-        "label 'Press CTRL-S to Save the Link'",
-        'push button \'Click "File" On the Menu Bar, the Select "Save" and "Save As"\'',
-        'label \'Click "File" On the Menu Bar, the Select "Save" and "Save As"\'',
-        "link 'Back to Content'",
-    ],
-}
+# Each window's tree, depth first: "role 'name'" with " (description)" where there is one, as
+# the window table gives it. "*" as a name stands for any text that is not empty.
+TREES = {name: atspi_tree(name) for name in NAMES}
 
 
 def line(acc):
@@ -319,30 +131,30 @@ def walk_every_window(desk, reader, bin_dir, checked):
     app = App(desk, os.path.join(os.path.abspath(bin_dir), "tarnwick"))  # the tip and the startup wizard follow
     try:
         check("frmStart")
-        tip = desk.wait_window(r"Tip of the Day")
+        tip = desk.wait_window(title("frmTip"))
         check("frmTip")
         desk.focus(tip)
         desk.key("Return")  # OK
-        opening = desk.wait_window(r"Starting Tarnwick\.\.\.")
+        opening = desk.wait_window(title("frmOpening"))
         check("frmOpening")
         desk.focus(opening)
         desk.key("alt+c")  # Cancel
-        desk.wait_gone(r"Starting Tarnwick\.\.\.")
-        main = desk.wait_window(r"Tarnwick")
+        desk.wait_gone(title("frmOpening"))
+        main = desk.wait_window(title("MainForm"))
         check("MainForm")
 
         desk.focus(main)
         desk.key("ctrl+n")
-        wizard = desk.wait_window(r"Create New Link Wizard")
+        wizard = desk.wait_window(title("frmNew"))
         check("frmNew")
         desk.focus(wizard)
         desk.key("Tab", "Tab", "Return")  # the RealPlayer row's button
         check("frmRA")
-        desk.wait_gone(r"Create New Link Wizard")
-        choice = desk.windows(r"Tarnwick")[-1]
+        desk.wait_gone(title("frmNew"))
+        choice = desk.windows(title("frmRA"))[-1]
         desk.focus(choice)
         desk.key("Tab", "Return")  # the play list row's button
-        editor = desk.wait_window(r"Tarnwick - RealAudio Link \( with Playing List \) Editor")
+        editor = desk.wait_window(title("frmRAList"))
         check("frmRAList")
         desk.focus(editor)
         desk.key("alt+o")  # Close: the first row is untouched, so it just closes
@@ -353,21 +165,23 @@ def walk_every_window(desk, reader, bin_dir, checked):
 
         desk.focus(main)
         desk.key("alt+h", "a")
-        about = desk.wait_window(r"About Tarnwick \.\.\.")
+        about = desk.wait_window(title("AboutForm"))
         check("AboutForm")
         desk.focus(about)
         desk.key("Return")
-        desk.wait_gone(r"About Tarnwick \.\.\.")
+        desk.wait_gone(title("AboutForm"))
 
         # Help, Index; the arrow keys open every page the selection passes.
         desk.focus(main)
         desk.key("alt+h", "i")
-        index = desk.wait_window(r"Tarnwick Help")
+        index = desk.wait_window(title("frmHelp"))
         check("frmHelp")
-        for page in ("frmHelpHowTo", "frmHelpKind", "frmHelpCreate", "frmHelpNew"):
+        pages = sorted((w for w in map(table_row, NAMES) if w.get("help_row", -1) >= 0),
+                       key=lambda w: w["help_row"])
+        for page in pages:
             desk.focus(index)
             desk.key("Down")
-            check(page)
+            check(page["name"])
         # The screen reader's default action on a back label: the page goes, the index stays.
         kind = reader.wait_tree("frmHelpKind")
         back = find(kind, "link", "Back to the Content")
@@ -420,6 +234,11 @@ def main():
         except Exception:
             traceback.print_exc()
             print("checked before the failure:", ", ".join(checked))
+            return 1
+        unread = [f"{name} ({table_row(name)['reached']})" for name in NAMES
+                  if name not in checked]
+        if unread:
+            print("FAIL: windows of the window table not read:", ", ".join(unread))
             return 1
         print(f"PASS {len(checked)} window trees read over AT-SPI: {', '.join(checked)} "
               f"({time.monotonic() - started:.1f} s)")

@@ -22,6 +22,7 @@ SKIP = 77
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from languages import LANGUAGES, environment  # noqa: E402
+    from windowtable import title  # noqa: E402
     from xdesk import App, Desktop, SessionManager, Unavailable  # noqa: E402
 except ImportError as missing:
     print(f"SKIP: {missing} (python3-xlib is needed to press close boxes)")
@@ -188,20 +189,20 @@ def in_german_from_splash_to_saved_file(ctx):
     expect(ctx.desk.splashes(), "no splash at start")
     ctx.shot("splash")
     ctx.desk.wait_splash_over()
-    tip = ctx.desk.wait_window(german["tip"])
+    tip = ctx.desk.wait_window(title("frmTip", "de"))
     ctx.shot("tip", tip)
     ctx.desk.focus(tip)
     ctx.desk.key("Return")
-    ctx.desk.wait_gone(german["tip"])
-    opening = ctx.desk.wait_window(german["opening"])
+    ctx.desk.wait_gone(title("frmTip", "de"))
+    opening = ctx.desk.wait_window(title("frmOpening", "de"))
     ctx.shot("wizard", opening)
     ctx.desk.focus(opening)
     ctx.desk.key("Return")
-    ctx.desk.wait_gone(german["opening"])
-    wizard = ctx.desk.wait_window(german["wizard"])
+    ctx.desk.wait_gone(title("frmOpening", "de"))
+    wizard = ctx.desk.wait_window(title("frmNew", "de"))
     ctx.shot("new-link", wizard)
     click_twips(ctx.desk, wizard, 3240 + 127, 960 + 127)  # the FTP row
-    ctx.desk.wait_gone(german["wizard"])
+    ctx.desk.wait_gone(title("frmNew", "de"))
     main = ctx.desk.wait_window(MAIN)
     ctx.desk.focus(main)
     ctx.desk.key("End")

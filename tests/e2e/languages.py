@@ -1,5 +1,6 @@
 """What the end-to-end scripts need to know of each language the program speaks: the locale
-that chooses it, the windows' titles (as anchored regular expressions) and the menu keys.
+that chooses it, the title of Qt's export dialog (an anchored regular expression) and the menu
+keys. The program's own windows' titles are the window table's (windowtable.title).
 
 A letter outside ASCII stands as ".*" in a title: xdotool's search, which runs first, does not
 take such a letter (two bytes of UTF-8) as one character.
@@ -8,39 +9,21 @@ take such a letter (two bytes of UTF-8) as one character.
 LANGUAGES = {
     "en": {
         "env": {},
-        "tip": r"Tip of the Day",
-        "opening": r"Starting Tarnwick\.\.\.",
-        "wizard": r"Create New Link Wizard",
-        "editor": r"Tarnwick - RealAudio Link \( with Playing List \) Editor",
         "export": r"Export As",
-        "about": r"About Tarnwick \.\.\.",
-        "help": r"Tarnwick Help",
         "file_menu": "alt+f",
         "help_menu": "alt+h",
         "about_item": "a",
     },
     "de": {
         "env": {"LANG": "de_DE.UTF-8"},
-        "tip": r"Tipp des Tages",
-        "opening": r"Tarnwick startet\.\.\.",
-        "wizard": r"Assistent f.*r neue Links",
-        "editor": r"Tarnwick - Editor f.*r RealAudio-Links \( mit Wiedergabeliste \)",
         "export": r"Exportieren als",
-        "about": r".*ber Tarnwick \.\.\.",
-        "help": r"Tarnwick-Hilfe",
         "file_menu": "alt+d",
         "help_menu": "alt+h",
         "about_item": "b",
     },
     "fr": {
         "env": {"LANG": "fr_FR.UTF-8"},
-        "tip": r"Astuce du jour",
-        "opening": r"D.*marrage de Tarnwick\.\.\.",
-        "wizard": r"Assistant de nouveau lien",
-        "editor": r"Tarnwick - .*diteur de liens RealAudio \( avec liste de lecture \)",
         "export": r"Exporter sous",
-        "about": r".* propos de Tarnwick \.\.\.",
-        "help": r"Aide de Tarnwick",
         "file_menu": "alt+f",
         "help_menu": "alt+a",
         "about_item": "p",

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Opens every window of tarnwick and of its component library on a real X server and saves one
-PNG per window, the way a person reaches each of them.
+"""Opens every window of tarnwick and of its component library (the window table's,
+windowtable.py) on a real X server and saves one PNG per window, the way a person reaches each of
+them.
 
     screenshots.py --bin build/bin --out DIR [--wm openbox] [--scale PERCENT] [--dark]
                    [--lang de|fr]
@@ -20,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesk import App, Desktop  # noqa: E402
 from languages import LANGUAGES, environment  # noqa: E402
+from windowtable import NAMES, title, window  # noqa: E402
 
 TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
 SCALE = 1.0  # the desktop's display scaling: screen pixels per layout pixel
@@ -133,31 +135,31 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, 
         time.sleep(1.0)
         s.shot_pid("frmStart", app.proc.pid)
 
-        tip = s.new_window(words["tip"])
+        tip = s.new_window(title("frmTip", lang))
         s.seen.update(desk.windows(r"Tarnwick"))  # the main window behind it
         s.shot("frmTip", tip)
         desk.focus(tip)
         desk.key("Return")
 
-        opening = s.new_window(words["opening"])
+        opening = s.new_window(title("frmOpening", lang))
         s.shot("frmOpening", opening)
         desk.focus(opening)
         desk.key("Return")
 
-        wizard = s.new_window(words["wizard"])
+        wizard = s.new_window(title("frmNew", lang))
         desk.move_to(wizard, px(3720 + 300), px(960 + 120))  # hover over the FTP label
         s.shot("frmNew", wizard)
         click_row(desk, wizard, 3240, 1440)  # RealPlayer
-        choice = s.new_window(r"Tarnwick")
+        choice = s.new_window(title("frmRA", lang))
         s.shot("frmRA", choice)
         click_row(desk, choice, 3000, 1200)  # with a play list
 
-        editor = s.new_window(words["editor"])
+        editor = s.new_window(title("frmRAList", lang))
         s.shot("frmRAList", editor)
         desk.close_box(editor)
         desk.close_box(choice)
 
-        desk.wait_gone(words["editor"])
+        desk.wait_gone(title("frmRAList", lang))
         main_window = desk.wait_window(r"Tarnwick")
         desk.focus(main_window)
         s.shot("MainForm", main_window)
@@ -188,25 +190,30 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, 
 
         desk.focus(main_window)
         desk.key(words["help_menu"], words["about_item"])
-        about = s.new_window(words["about"])
+        about = s.new_window(title("AboutForm", lang))
         s.shot("AboutForm", about)
         desk.focus(about)
         desk.key("Escape")
 
         desk.focus(main_window)
         desk.key(words["help_menu"], "i")
-        index = s.new_window(words["help"])
+        index = s.new_window(title("frmHelp", lang))
         s.shot("frmHelp", index)
-        names = ["frmHelpHowTo", "frmHelpKind", "frmHelpCreate", "frmHelpNew"]
+        # The help index's rows, in order: each opens its page.
+        pages = sorted((w for w in map(window, NAMES) if w.get("help_row", -1) >= 0),
+                       key=lambda w: w["help_row"])
         desk.focus(index)
         desk.key("Tab")
-        for position, name in enumerate(names):
+        for page_row in pages:
             desk.focus(index)
-            desk.key("Down" if position else "Home")
-            page = s.new_window(words["help"])
-            s.shot(name, page)
+            desk.key("Down" if page_row["help_row"] else "Home")
+            page = s.new_window(title(page_row["name"], lang))
+            s.shot(page_row["name"], page)
     finally:
         app.stop()
+    unseen = [f"{name} ({window(name)['reached']})" for name in NAMES if name not in s.taken]
+    if unseen:
+        raise AssertionError("windows of the window table not shot: " + ", ".join(unseen))
     print(f"{len(s.taken)} windows at {scale} %{' (dark)' if dark else ''} in "
           f"{time.monotonic() - started:.1f} s")
     return s.taken

@@ -29,15 +29,47 @@ def need(program):
     return path
 
 
+def _displays_to_try():
+    """The displays Xvfb may take: those of TWK_XVFB_DISPLAYS ("60-69", a range of numbers, for
+    a machine where others run X servers of their own), else the first free one."""
+    wanted = os.environ.get("TWK_XVFB_DISPLAYS", "").strip()
+    if not wanted:
+        return [None]
+    first, _, last = wanted.partition("-")
+    return [f":{n}" for n in range(int(first), int(last or first) + 1)]
+
+
 class Desktop:
     def __init__(self, window_manager=None, width=1024, height=768):
         need("Xvfb")
         need("xdotool")
         self.window_manager = window_manager
         self._procs = []
+        for display in _displays_to_try():
+            number = self._start_xvfb(display, width, height)
+            if number:
+                break
+        else:
+            raise Unavailable("Xvfb did not start")
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self._start_session_bus()
+        self.x = xdisplay.Display(self.name)
+        if window_manager:
+            need(window_manager)
+            self._procs.append(subprocess.Popen(
+                [window_manager], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
+            self._wait_for_wm()
+
+    def _start_xvfb(self, display, width, height):
+        """Starts Xvfb on `display` (None: the first free one); its display number, or None
+        where it did not come up."""
         read_fd, write_fd = os.pipe()
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+            ["Xvfb"] + ([display] if display else []) +
+            ["-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -51,18 +83,9 @@ class Desktop:
                 number += chunk
         if not number.strip():
             self._xvfb.kill()
-            raise Unavailable("Xvfb did not start")
-        self.name = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self._start_session_bus()
-        self.x = xdisplay.Display(self.name)
-        if window_manager:
-            need(window_manager)
-            self._procs.append(subprocess.Popen(
-                [window_manager], env=self.env, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL))
-            self._wait_for_wm()
+            self._xvfb.wait()
+            return None
+        return number.decode().strip()
 
     def _start_session_bus(self):
         """A session bus of the desktop's own, as every desktop session has one: the program

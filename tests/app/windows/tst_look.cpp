@@ -2,16 +2,12 @@
 // under (ctest runs it at 100, 125, 150 and 200 % through QT_SCALE_FACTOR) every caption fits
 // its control and every picture is drawn for the screen's pixel ratio; under a dark colour
 // scheme every text, the row under the mouse too, reads on its background.
-#include "AboutForm.h"
 #include "AppWindows.h"
 #include "TextFit.h"
+#include "WindowTable.h"
 #include "forms/FormInstance.h"
 #include "forms/WindowStyle.h"
 #include "frmNew.h"
-#include "frmOpening.h"
-#include "frmRA.h"
-#include "frmRAList.h"
-#include "frmStart.h"
 #include "frmTip.h"
 
 #include <QAbstractButton>
@@ -27,65 +23,10 @@
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QtTest>
-#include <functional>
 
 using namespace testsupport;
 
 namespace {
-
-using Opener = std::function<QWidget*()>;
-
-const QString HelpCaption = QStringLiteral("Tarnwick Help");
-
-QWidget* openHelpWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible() && w->windowTitle() == HelpCaption)
-            return w;
-    return nullptr;
-}
-
-// The help index through the component, then the topic at `row` of its list (-1: the index).
-QWidget* openHelp(const QString& name, int row) {
-    const com::Ptr<_TWK_Class> twk = createComponent();
-    if (!twk || FAILED(twk->Show_Help()))
-        return nullptr;
-    QWidget* index = openHelpWindow(QStringLiteral("frmHelp"));
-    if (!index || row < 0)
-        return index;
-    auto* list = index->findChild<QListWidget*>(QStringLiteral("lstIndex"));
-    if (!list || row >= list->count())
-        return nullptr;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-    return openHelpWindow(name);
-}
-
-template <typename Form> Opener form() {
-    return [] { return static_cast<QWidget*>(forms::FormInstance<Form>::show()); };
-}
-
-// Every window of the program and of its component library.
-void addWindowRows() {
-    QTest::addColumn<Opener>("open");
-    QTest::newRow("MainForm") << Opener(
-        [] { return static_cast<QWidget*>(AppWindows::showMain()); });
-    QTest::newRow("frmStart") << Opener([] {
-        auto* splash = new frmStart;
-        splash->show();
-        return static_cast<QWidget*>(splash);
-    });
-    QTest::newRow("frmTip") << form<frmTip>();
-    QTest::newRow("frmOpening") << form<frmOpening>();
-    QTest::newRow("frmNew") << form<frmNew>();
-    QTest::newRow("frmRA") << form<frmRA>();
-    QTest::newRow("frmRAList") << form<frmRAList>();
-    QTest::newRow("AboutForm") << form<AboutForm>();
-    const QStringList help = {"frmHelp", "frmHelpHowTo", "frmHelpKind", "frmHelpCreate",
-                              "frmHelpNew"};
-    for (int i = 0; i < help.size(); ++i)
-        QTest::newRow(qPrintable(help.at(i)))
-            << Opener([name = help.at(i), i] { return openHelp(name, i - 1); });
-}
 
 // A place where a window shows a text: the name it goes by and its rectangle in the
 // window's coordinates.
@@ -208,14 +149,20 @@ QPalette darkScheme(const QColor& link) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Opener)
-
 class LookTest : public QObject {
     Q_OBJECT
 
 private:
     AppWindows m_app;
+    WindowOpener m_windows;
     QPalette m_lightPalette;
+
+    // The window of the data row, shown.
+    QWidget* openFetched() {
+        QFETCH(QString, name);
+        const WindowRow* row = windowNamed(name);
+        return row ? m_windows.open(*row) : nullptr;
+    }
 
 private slots:
     void initTestCase() {
@@ -226,6 +173,7 @@ private slots:
     }
     void init() { QVERIFY(m_app.begin()); }
     void cleanup() {
+        m_windows.release();
         m_app.end();
         QApplication::setPalette(m_lightPalette);
     }
@@ -244,8 +192,7 @@ private slots:
 };
 
 void LookTest::captionsFitAtThisScale() {
-    QFETCH(Opener, open);
-    QWidget* window = open();
+    QWidget* window = openFetched();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // Two captions of the layout tables are a pixel or two too big for their controls at
@@ -285,8 +232,7 @@ void LookTest::tipsFitTheTipWindow() {
 }
 
 void LookTest::picturesAreDrawnForThePixelRatio() {
-    QFETCH(Opener, open);
-    QWidget* window = open();
+    QWidget* window = openFetched();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const qreal ratio = window->devicePixelRatioF();
@@ -367,9 +313,8 @@ void LookTest::hoverShowsTheLinkColourReadably() {
 }
 
 void LookTest::darkSchemeTextsRead() {
-    QFETCH(Opener, open);
     QApplication::setPalette(darkScheme(QColor(29, 153, 243)));
-    QWidget* window = open();
+    QWidget* window = openFetched();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!textAreas(window).isEmpty());

@@ -1,8 +1,6 @@
-// The unsaved-work test that New, Exit and closing the main window make, and the question they
-// ask when it finds some.
-#include "SaveQuestion.h"
+// The unsaved-work test that New, Exit and closing the main window make before they leave the
+// link being edited: plain rules on two texts, no window.
 #include "UnsavedWork.h"
-#include "forms/Modal.h"
 
 #include <QTest>
 
@@ -14,8 +12,6 @@ class UnsavedWorkTest : public QObject {
 private slots:
     void rules_data();
     void rules();
-    void prompt_data();
-    void prompt();
 };
 
 void UnsavedWorkTest::rules_data() {
@@ -73,34 +69,5 @@ void UnsavedWorkTest::rules() {
     QCOMPARE(linkdoc::hasUnsavedWork(text, saved, RealAudioExemption::Yes), unsavedForLeave);
 }
 
-void UnsavedWorkTest::prompt_data() {
-    QTest::addColumn<bool>("answered");
-    QTest::addColumn<forms::Answer>("answer");
-    QTest::addColumn<forms::Answer>("expected");
-    QTest::newRow("Yes") << true << forms::Answer::Yes << forms::Answer::Yes;
-    QTest::newRow("No") << true << forms::Answer::No << forms::Answer::No;
-    QTest::newRow("Cancel") << true << forms::Answer::Cancel << forms::Answer::Cancel;
-    QTest::newRow("closed or Escape") << false << forms::Answer::OK << forms::Answer::Cancel;
-    QTest::newRow("an answer it never offers")
-        << true << forms::Answer::OK << forms::Answer::Cancel;
-}
-
-void UnsavedWorkTest::prompt() {
-    QFETCH(bool, answered);
-    QFETCH(forms::Answer, answer);
-    QFETCH(forms::Answer, expected);
-    forms::ScriptedModalSeam seam;
-    if (answered)
-        seam.queueAnswer(answer);
-    QCOMPARE(linkdoc::askToSave(nullptr), expected);
-    QCOMPARE(seam.asked().size(), 1);
-    const forms::MessageRequest& asked = seam.asked().front().message;
-    QCOMPARE(asked.text,
-             QString("Your Internet Shortcut haven't been saved. Do you want to save it now ?"));
-    QCOMPARE(asked.title, QString("Tarnwick"));
-    QCOMPARE(asked.buttons, forms::Buttons::YesNoCancel);
-    QCOMPARE(asked.icon, forms::Icon::None);
-}
-
-QTEST_MAIN(UnsavedWorkTest)
+QTEST_GUILESS_MAIN(UnsavedWorkTest)
 #include "tst_unsavedwork.moc"
