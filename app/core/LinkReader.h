@@ -1,6 +1,6 @@
 // Reading a link file back into the link document: the one reading that File, Open and the
 // startup wizard share. Plain code with no window: it returns what the reading found, and the
-// main window applies it to the document.
+// main window's one open operation (MainForm::openFile) applies it to the document.
 //
 // The reading goes by line position, as the writers lay files out:
 //   - a name whose last four characters are exactly ".ram" is a RealPlayer metafile: line 1 is
