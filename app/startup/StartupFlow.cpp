@@ -1,8 +1,8 @@
 #include "StartupFlow.h"
 
 #include "MainForm.h"
-#include "Preferences.h"
 #include "StartupFile.h"
+#include "StoredSettings.h"
 #include "forms/FormInstance.h"
 #include "forms/Settings.h"
 #include "frmOpening.h"
@@ -36,9 +36,10 @@ void StartupFlow::afterSplash(frmStart* splash) {
         startup::openFileAtStart(m_request.file);
         return;
     }
-    const QString showTips = prefs::get(prefs::ShowTips, QStringLiteral("1"));
+    const QString showTips = storedsettings::get(storedsettings::ShowTips, QStringLiteral("1"));
     if (!forms::readsAsTrue(showTips)) {
-        const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("1"));
+        const QString showOpening =
+            storedsettings::get(storedsettings::ShowOpening, QStringLiteral("1"));
         if (forms::readsAsTrue(showOpening))
             openStartupWizard();
         if (splash)
@@ -57,7 +58,8 @@ frmTip* StartupFlow::showTip() {
 }
 
 void StartupFlow::afterTip() {
-    const QString showOpening = prefs::get(prefs::ShowOpening, QStringLiteral("True"));
+    const QString showOpening =
+        storedsettings::get(storedsettings::ShowOpening, QStringLiteral("True"));
     // Off only when the value is the number 0 ("0" and "False" are); anything else, also a
     // value written by hand that is no truth value at all, opens the wizard.
     if (forms::readsAsTrue(showOpening, true))

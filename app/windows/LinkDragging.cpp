@@ -4,13 +4,13 @@
 
 #include <QDragMoveEvent>
 
-namespace linkdrop {
+namespace linkdrag {
 
 bool answerDrag(QEvent* event) {
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove)
         return false;
     auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (classify(drag->mimeData()).kind == Drop::Kind::Nothing)
+    if (linkdrop::classify(drag->mimeData()).kind == linkdrop::Drop::Kind::Nothing)
         drag->ignore();
     else
         acceptAsCopy(drag);
@@ -26,4 +26,4 @@ void acceptAsCopy(QDropEvent* event) {
     event->accept();
 }
 
-} // namespace linkdrop
+} // namespace linkdrag

@@ -5,7 +5,7 @@
 class QDropEvent;
 class QEvent;
 
-namespace linkdrop {
+namespace linkdrag {
 
 // For a drag entering or moving over a control: accepts it where its data holds a link or one
 // link file, else ignores it. Whether `event` was such a drag event (the caller is then done).
@@ -16,4 +16,4 @@ bool answerDrag(QEvent* event);
 // source that offers no copy is refused.
 void acceptAsCopy(QDropEvent* event);
 
-} // namespace linkdrop
+} // namespace linkdrag

@@ -9,8 +9,8 @@
 #include "LinkDrop.h"
 #include "LinkExport.h"
 #include "LinkHandOver.h"
-#include "Preferences.h"
 #include "SaveQuestion.h"
+#include "StoredSettings.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
 #include "forms/Modal.h"
@@ -217,8 +217,8 @@ void MainForm::buildMenus() {
 }
 
 void MainForm::loadForm() {
-    const QString showTips = prefs::get(prefs::ShowTips, "1");
-    const QString showOpening = prefs::get(prefs::ShowOpening, "1");
+    const QString showTips = storedsettings::get(storedsettings::ShowTips, "1");
+    const QString showOpening = storedsettings::get(storedsettings::ShowOpening, "1");
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
@@ -265,7 +265,7 @@ void MainForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool MainForm::takeDrag(QEvent* event) {
-    if (linkdrop::answerDrag(event))
+    if (linkdrag::answerDrag(event))
         return true;
     switch (event->type()) {
     case QEvent::Drop: {
@@ -289,7 +289,7 @@ bool MainForm::takeDrag(QEvent* event) {
             openFile(dropped.path, QFileInfo(dropped.path).fileName(), this);
             break;
         }
-        linkdrop::acceptAsCopy(drop);
+        linkdrag::acceptAsCopy(drop);
         return true;
     }
     default:
@@ -334,11 +334,11 @@ void MainForm::replaceLinkText(const QString& text) {
 }
 
 void MainForm::toggleShowTips(bool ticked) {
-    prefs::save(prefs::ShowTips, storedTruth(ticked));
+    storedsettings::save(storedsettings::ShowTips, storedTruth(ticked));
 }
 
 void MainForm::toggleStartupWizard(bool ticked) {
-    prefs::save(prefs::ShowOpening, storedTruth(ticked));
+    storedsettings::save(storedsettings::ShowOpening, storedTruth(ticked));
 }
 
 void MainForm::save() {
@@ -477,7 +477,7 @@ MainForm::Next MainForm::unsavedWorkGate(linkdoc::RealAudioExemption exemption) 
     forms::BusyPointer busy(this);
     if (!linkdoc::hasUnsavedWork(URLtxt->text(), OURL(), exemption))
         return Next::GoOn;
-    switch (linkdoc::askToSave(this)) {
+    switch (savequestion::askToSave(this)) {
     case forms::Answer::Yes: {
         // A cancelled dialog goes on all the same; a failed write stays, so that the unsaved
         // text is still in front of the user, who was just told why.

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace linkdoc {
+namespace savequestion {
 
 inline constexpr char SavePromptSource[] = QT_TRANSLATE_NOOP(
     "SaveQuestion", "Your Internet Shortcut haven't been saved. Do you want to save it now ?");
@@ -17,4 +17,4 @@ inline const QString SavePromptText = QString::fromLatin1(SavePromptSource);
 // icon). Escape or closing the box answers Cancel.
 forms::Answer askToSave(QWidget* parent);
 
-} // namespace linkdoc
+} // namespace savequestion

@@ -1,7 +1,7 @@
 #include "frmOpening.h"
 
 #include "MainForm.h"
-#include "Preferences.h"
+#include "StoredSettings.h"
 #include "WizardRows.h"
 #include "forms/BusyPointer.h"
 #include "forms/FormInstance.h"
@@ -99,7 +99,8 @@ void frmOpening::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmOpening::chkStartup_Click(bool checked) {
-    prefs::save(prefs::ShowOpening, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    storedsettings::save(storedsettings::ShowOpening,
+                         checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmOpening::cmdOK_Click() {

@@ -142,7 +142,7 @@ bool frmRAList::eventFilter(QObject* watched, QEvent* event) {
     auto* row = qobject_cast<QLineEdit*>(watched);
     if (row == nullptr || !std::count(txtRA.begin(), txtRA.end(), row))
         return SecondaryWindow::eventFilter(watched, event);
-    if (linkdrop::answerDrag(event))
+    if (linkdrag::answerDrag(event))
         return true;
     switch (event->type()) {
     case QEvent::Drop: {
@@ -156,7 +156,7 @@ bool frmRAList::eventFilter(QObject* watched, QEvent* event) {
         row->selectAll();
         row->insert(dropped.link);
         row->setFocus();
-        linkdrop::acceptAsCopy(drop);
+        linkdrag::acceptAsCopy(drop);
         return true;
     }
     default:

@@ -1,6 +1,6 @@
 #include "frmTip.h"
 
-#include "Preferences.h"
+#include "StoredSettings.h"
 #include "component/ComRuntime.h"
 #include "forms/Accessibility.h"
 #include "forms/Translations.h"
@@ -253,7 +253,8 @@ void frmTip::nextTipClicked() {
 }
 
 void frmTip::showTipsClicked(bool checked) {
-    prefs::save(prefs::ShowTips, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    storedsettings::save(storedsettings::ShowTips,
+                         checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmTip::showEvent(QShowEvent* event) {

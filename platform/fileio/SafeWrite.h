@@ -1,26 +1,22 @@
 // Writing a whole file so that the platform's rules hold, the file keeps what makes it itself
 // (owner, group, mode, extended attributes, ACLs, other hard links), the bytes are on disk
-// before success is reported, and a failure or a crash never leaves a half-written file.
+// before success is reported, and a failure or a crash never leaves a half-written file. The
+// copies a rewrite in place keeps (RecoveryCopies.h) and the group that writes many files at
+// once (WriteGroup.h) come with it: callers include this header for all three.
 #pragma once
+
+#include "RecoveryCopies.h"
+#include "WriteGroup.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace twk {
 
-// Whether a write may wait for the thread's open WriteGroup (see below).
+// Whether a write may wait for the thread's open WriteGroup.
 enum class GroupUse { JoinOpenGroup, Never };
-
-// A failure of a rewrite in place (below) that is no errno: the copy of the old bytes it makes
-// first could be kept neither beside the file, whose folder takes no new files, nor in the
-// recovery folder (none could be made there: no home, say). Beyond every errno, and within the
-// 16 bits a result code carries.
-inline constexpr int NoPlaceForRecoveryCopy = 0x7E01;
 
 // What a failure of the writer is, in words: the errno's text, or the writer's own.
 QString describeWriteFailure(int error);
@@ -71,50 +67,5 @@ using ComposeBytes = std::function<QByteArray(const std::optional<QByteArray>& o
 // to put an earlier write of the same file in place first), each time with the bytes then there.
 int writeFileSafely(const QString& path, qsizetype readLimit, const ComposeBytes& compose,
                     GroupUse use = GroupUse::JoinOpenGroup);
-
-// The copies of `path`'s old bytes that a rewrite in place made and did not get to remove
-// (it was killed or the machine stopped): beside the file, and in the user's recovery folder
-// (found by the file's identity). Only a copy owned by the file's owner or by this user counts:
-// in a shared folder another user may leave a file of that name, which holds nothing of ours.
-// Empty when there are none. A write goes by the same rule: another user's file under a copy's
-// name neither keeps the write from composing from the old bytes nor is ever removed.
-QStringList leftoverCopiesOf(const QString& path);
-
-// What to tell the user about those copies, in one sentence naming the file and each copy; empty
-// when there are none. Said at the next open or save of the file.
-QString leftoverCopiesNotice(const QString& path);
-
-// Where a rewrite in place keeps its copy when the file's own folder takes no new files:
-// $XDG_STATE_HOME/tarnwick/recovery (~/.local/state/tarnwick/recovery when unset).
-QString recoveryFolder();
-
-// Pays for the disk once for many files: writes made on this thread while the group is open are
-// prepared as temporary files; commit() syncs them together (once per file system), then
-// renames or links them into place and syncs their folders. A file is not visible in its new
-// form before commit(), and commit() returns only when every file it reports as written is on
-// disk. Writes that cannot wait (rewrites in place, devices) happen at once, as without a group.
-// Groups do not nest; destroying a group commits what is still pending.
-class WriteGroup {
-public:
-    struct Result {
-        QString path;  // as the caller gave it
-        int error = 0; // 0 or the errno of the failure
-    };
-
-    WriteGroup();
-    ~WriteGroup();
-    WriteGroup(const WriteGroup&) = delete;
-    WriteGroup& operator=(const WriteGroup&) = delete;
-
-    // How many writes were made through the group since the last commit (each gets a result).
-    std::size_t size() const;
-    // Finishes every write made since the last commit; one result each, in the order made.
-    std::vector<Result> commit();
-
-    struct State;
-
-private:
-    std::unique_ptr<State> m_state;
-};
 
 } // namespace twk

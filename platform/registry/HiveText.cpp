@@ -15,6 +15,7 @@
 // is faithful: what it skips stays in the file, and a change rewrites only the lines of the
 // values and keys it touches.
 #include "Hive.h"
+#include "RootKeys.h"
 #include "text/Lines.h"
 
 #include <QScopeGuard>
@@ -218,12 +219,11 @@ std::optional<Quoted> readQuoted(QStringView line, qsizetype start) {
     return std::nullopt;
 }
 
+// The short name a section may give its hive's root by ([HKCU\Software] for
+// [HKEY_CURRENT_USER\Software]); none for a name that is no hive's.
 QString rootAlias(const QString& rootName) {
-    if (rootName == u"HKEY_CURRENT_USER")
-        return QStringLiteral("HKCU");
-    if (rootName == u"HKEY_LOCAL_MACHINE")
-        return QStringLiteral("HKLM");
-    return {};
+    const registry::RootKey* key = registry::rootKeyCalled(rootName);
+    return key && key->ownHive ? QLatin1String(key->shortName) : QString();
 }
 
 // One entry of a section: a value line (with its continuation lines), a comment, a blank or

@@ -56,9 +56,12 @@ const QStringList& classesPath() {
     return path;
 }
 
+const registry::RootKey& rootKeyOf(Root hive) {
+    return hive == Root::CurrentUser ? registry::CurrentUser : registry::LocalMachine;
+}
+
 QString rootName(Root hive) {
-    return hive == Root::CurrentUser ? QStringLiteral("HKEY_CURRENT_USER")
-                                     : QStringLiteral("HKEY_LOCAL_MACHINE");
+    return QLatin1String(rootKeyOf(hive).name);
 }
 
 HKEY predefinedKey(Root hive) {
@@ -661,9 +664,9 @@ HKEY classesRootHive() {
 QString hiveFile(HKEY hive) {
     QString name;
     if (hive == HKEY_CURRENT_USER)
-        name = QStringLiteral("HKEY_CURRENT_USER.reg");
+        name = rootName(Root::CurrentUser) + QStringLiteral(".reg");
     else if (hive == HKEY_LOCAL_MACHINE)
-        name = QStringLiteral("HKEY_LOCAL_MACHINE.reg");
+        name = rootName(Root::LocalMachine) + QStringLiteral(".reg");
     else
         return {};
 

@@ -11,6 +11,7 @@
 // RegSetClassesRootHive names, the per-user hive unless told otherwise.
 #pragma once
 
+#include "RootKeys.h"
 #include "component/ComTypes.h"
 
 #include <QString>
@@ -22,9 +23,9 @@ using REGSAM = DWORD;
 using LSTATUS = LONG;
 
 #define TWK_PREDEFINED_KEY(value) (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(value)))
-#define HKEY_CLASSES_ROOT TWK_PREDEFINED_KEY(0x80000000u)
-#define HKEY_CURRENT_USER TWK_PREDEFINED_KEY(0x80000001u)
-#define HKEY_LOCAL_MACHINE TWK_PREDEFINED_KEY(0x80000002u)
+#define HKEY_CLASSES_ROOT TWK_PREDEFINED_KEY(registry::ClassesRoot.handle)
+#define HKEY_CURRENT_USER TWK_PREDEFINED_KEY(registry::CurrentUser.handle)
+#define HKEY_LOCAL_MACHINE TWK_PREDEFINED_KEY(registry::LocalMachine.handle)
 
 // Return codes, as the platform numbers them.
 inline constexpr LSTATUS ERROR_SUCCESS = 0;

@@ -7,7 +7,7 @@
 #include "NoDisplay.h"
 #include "Nobody.h"
 #include "StartupFile.h"
-#include "StoredPreferences.h"
+#include "StoredSettingsKit.h"
 #include "TestFiles.h"
 #include "WatchedFlow.h"
 #include "frmOpening.h"
@@ -33,7 +33,7 @@ using Action = cmdline::Request::Action;
 
 Q_DECLARE_METATYPE(Action)
 
-using namespace storedprefs;
+using namespace settingskit;
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "CommandLine.h"
 #include "EndProgram.h"
 #include "LinkDocument.h"
-#include "Preferences.h"
 #include "StartupFlow.h"
+#include "StoredSettings.h"
 #include "forms/DesktopHandler.h"
 #include "frmStart.h"
 

@@ -7,7 +7,7 @@
 #include "MainForm.h"
 #include "StartupFile.h"
 #include "StartupFlow.h"
-#include "StoredPreferences.h"
+#include "StoredSettingsKit.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
 #include "frmNew.h"
@@ -36,7 +36,7 @@ using forms::FormInstance;
 using testsupport::AppWindows;
 using testsupport::writeBytes;
 
-using namespace storedprefs;
+using namespace settingskit;
 
 namespace {
 

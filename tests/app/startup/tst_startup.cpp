@@ -5,7 +5,7 @@
 #include "AppInfo.h"
 #include "MainForm.h"
 #include "Nobody.h"
-#include "StoredPreferences.h"
+#include "StoredSettingsKit.h"
 #include "TestFiles.h"
 #include "WatchedFlow.h"
 #include "component/ComRuntime.h"
@@ -35,7 +35,7 @@
 
 using testsupport::writeBytes;
 
-using namespace storedprefs;
+using namespace settingskit;
 
 namespace {
 

@@ -31,7 +31,7 @@ void SaveQuestionTest::prompt() {
     forms::ScriptedModalSeam seam;
     if (answered)
         seam.queueAnswer(answer);
-    QCOMPARE(linkdoc::askToSave(nullptr), expected);
+    QCOMPARE(savequestion::askToSave(nullptr), expected);
     QCOMPARE(seam.asked().size(), 1);
     const forms::MessageRequest& asked = seam.asked().front().message;
     QCOMPARE(asked.text,

@@ -425,7 +425,7 @@ void WriteFailuresTest::runInProcess(Kind kind, Action action, const QString& fo
             QVERIFY(testsupport::clickMenuItem(main->menuBar(), main->mnmFile, main->mnmNew));
         else
             main->windowHandle()->close();
-        expected << QStringLiteral("message ") + linkdoc::SavePromptText;
+        expected << QStringLiteral("message ") + savequestion::SavePromptText;
         if (dialog)
             expected << QStringLiteral("file");
         break;

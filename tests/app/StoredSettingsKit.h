@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTest>
 
-namespace storedprefs {
+namespace settingskit {
 
 inline const QString ShowTipsKey = QStringLiteral("Show Tips at Startup");
 inline const QString ShowOpeningKey = QStringLiteral("Show Opening at Startup");
@@ -51,4 +51,4 @@ inline void addSplashPreferenceRows() {
     row("tips False, opening 0", "False", "0", "main alone");
 }
 
-} // namespace storedprefs
+} // namespace settingskit

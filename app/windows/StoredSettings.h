@@ -1,13 +1,13 @@
-// The two preferences in the per-user settings store: application "Tarnwick", section
-// "Options". The Option menu stores "True"/"False", the tip window's and the startup wizard's
-// check boxes store "1"/"0"; forms::readsAsTrue reads either.
+// The two start-up options as the per-user settings store keeps them: application "Tarnwick",
+// section "Options". The Option menu stores "True"/"False", the tip window's and the startup
+// wizard's check boxes store "1"/"0"; forms::readsAsTrue reads either.
 #pragma once
 
 #include "forms/Settings.h"
 
 #include <QString>
 
-namespace prefs {
+namespace storedsettings {
 
 inline const QString ShowTips = QStringLiteral("Show Tips at Startup");
 inline const QString ShowOpening = QStringLiteral("Show Opening at Startup");
@@ -21,4 +21,4 @@ inline void save(const QString& key, const QString& value) {
     forms::SaveSetting(QStringLiteral("Tarnwick"), QStringLiteral("Options"), key, value);
 }
 
-} // namespace prefs
+} // namespace storedsettings
