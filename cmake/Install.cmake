@@ -105,6 +105,10 @@ add_custom_command(OUTPUT ${TWK_PACKAGE_BUILD_DIR}/changelog.gz
 
 # Manual pages, from the roff sources in docs/man, naming the folders this build installs to.
 # twk(1)'s method list is printed by the twk just built, from the table that drives twk --help.
+# tarnwick(1)'s lists of link file kinds are printed from the table of kinds the program reads.
+add_executable(manual_kinds ${PROJECT_SOURCE_DIR}/docs/man/manual_kinds.cpp)
+target_link_libraries(manual_kinds PRIVATE tarnwick_core twk_warnings)
+set_target_properties(manual_kinds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TWK_MAN_BUILD_DIR})
 set(twk_pages)
 foreach(page tarnwick regsvr twk)
   set(twk_template ${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in)
@@ -114,6 +118,10 @@ foreach(page tarnwick regsvr twk)
   if(page STREQUAL "twk")
     set(twk_methods_from -DTWK=$<TARGET_FILE:twk>)
     set(twk_page_needs twk)
+  endif()
+  if(page STREQUAL "tarnwick")
+    set(twk_methods_from -DKINDS=$<TARGET_FILE:manual_kinds>)
+    set(twk_page_needs manual_kinds)
   endif()
   add_custom_command(OUTPUT ${twk_page} ${twk_page}.gz
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${twk_template} -DOUTPUT=${twk_page}

@@ -89,12 +89,12 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (.desktop, .webloc).</source>
-        <translation>Tarnwick schreibt Internet-Verknüpfungen von Hand: Internetverknüpfungen (.url) und RealPlayer-Metadateien (.ram). Es liest und schreibt auch die Verknüpfungen anderer Desktops (.desktop, .webloc).</translation>
+        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (%1).</source>
+        <translation>Tarnwick schreibt Internet-Verknüpfungen von Hand: Internetverknüpfungen (.url) und RealPlayer-Metadateien (.ram). Es liest und schreibt auch die Verknüpfungen anderer Desktops (%1).</translation>
     </message>
     <message>
-        <source>A link file (.url or .ram), or another desktop&apos;s link file (.desktop, .webloc), to open after the splash, in place of the tip of the day and the startup wizard.</source>
-        <translation>Eine Link-Datei (.url oder .ram) oder die Link-Datei eines anderen Desktops (.desktop, .webloc), die nach dem Startbild geöffnet wird, anstelle des Tipps des Tages und des Startassistenten.</translation>
+        <source>A link file (%1), or another desktop&apos;s link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
+        <translation>Eine Link-Datei (%1) oder die Link-Datei eines anderen Desktops (%2), die nach dem Startbild geöffnet wird, anstelle des Tipps des Tages und des Startassistenten.</translation>
     </message>
     <message>
         <source>[file]</source>
@@ -129,19 +129,19 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Datei</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (.url, .ram, .desktop or .webloc) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
-        <translation>Öffnet den Link in &lt;Datei&gt; (.url, .ram, .desktop oder .webloc) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
+        <source>Opens the link in &lt;file&gt; (%1) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <translation>Öffnet den Link in &lt;Datei&gt; (%1) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
     </message>
     <message>
-        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
-        <translation>Liest die Link-Datei SOURCE (.url, .ram, .desktop oder .webloc) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (.url, .ram, .desktop, .webloc); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
+        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <translation>Liest die Link-Datei SOURCE (%1) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (%2); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
     </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
-        <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
-        <translation>Der Name des Ziels muss auf .url, .ram, .desktop oder .webloc enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
+        <source>The target&apos;s name must end in %1, which says what to write.</source>
+        <translation>Der Name des Ziels muss auf %1 enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
     </message>
 </context>
 <context>
@@ -264,6 +264,13 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>An earlier save of &quot;%1&quot; did not finish: the file as it was before that save is kept in &quot;%2&quot;.</source>
         <translation>Ein früheres Speichern von &quot;%1&quot; wurde nicht abgeschlossen: Die Datei, wie sie vor diesem Speichern war, liegt in &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFileKinds</name>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
     </message>
 </context>
 <context>

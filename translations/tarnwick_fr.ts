@@ -89,12 +89,12 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (.desktop, .webloc).</source>
-        <translation>Tarnwick écrit à la main des fichiers de liens Internet : raccourcis Internet (.url) et métafichiers RealPlayer (.ram). Il lit et écrit aussi les liens d&apos;autres bureaux (.desktop, .webloc).</translation>
+        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (%1).</source>
+        <translation>Tarnwick écrit à la main des fichiers de liens Internet : raccourcis Internet (.url) et métafichiers RealPlayer (.ram). Il lit et écrit aussi les liens d&apos;autres bureaux (%1).</translation>
     </message>
     <message>
-        <source>A link file (.url or .ram), or another desktop&apos;s link file (.desktop, .webloc), to open after the splash, in place of the tip of the day and the startup wizard.</source>
-        <translation>Un fichier de lien (.url ou .ram), ou le fichier de lien d&apos;un autre bureau (.desktop, .webloc), à ouvrir après l&apos;écran d&apos;accueil, à la place de l&apos;astuce du jour et de l&apos;assistant de démarrage.</translation>
+        <source>A link file (%1), or another desktop&apos;s link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
+        <translation>Un fichier de lien (%1), ou le fichier de lien d&apos;un autre bureau (%2), à ouvrir après l&apos;écran d&apos;accueil, à la place de l&apos;astuce du jour et de l&apos;assistant de démarrage.</translation>
     </message>
     <message>
         <source>[file]</source>
@@ -129,19 +129,19 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <translation>fichier</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (.url, .ram, .desktop or .webloc) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
-        <translation>Ouvre le lien de &lt;fichier&gt; (.url, .ram, .desktop ou .webloc) avec le programme par défaut du bureau, sans afficher Tarnwick ; un fichier .ram est transmis en entier, pour que le lecteur lise sa liste de lecture.</translation>
+        <source>Opens the link in &lt;file&gt; (%1) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <translation>Ouvre le lien de &lt;fichier&gt; (%1) avec le programme par défaut du bureau, sans afficher Tarnwick ; un fichier .ram est transmis en entier, pour que le lecteur lise sa liste de lecture.</translation>
     </message>
     <message>
-        <source>Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes its link to TARGET in the kind TARGET&apos;s name ends in (.url, .ram, .desktop, .webloc); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
-        <translation>Lit le fichier de lien SOURCE (.url, .ram, .desktop ou .webloc) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (.url, .ram, .desktop, .webloc) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
+        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <translation>Lit le fichier de lien SOURCE (%1) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (%2) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
     </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
-        <source>The target&apos;s name must end in .url, .ram, .desktop or .webloc, which says what to write.</source>
-        <translation>Le nom de la cible doit se terminer par .url, .ram, .desktop ou .webloc, ce qui indique quoi écrire.</translation>
+        <source>The target&apos;s name must end in %1, which says what to write.</source>
+        <translation>Le nom de la cible doit se terminer par %1, ce qui indique quoi écrire.</translation>
     </message>
 </context>
 <context>
@@ -264,6 +264,13 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>An earlier save of &quot;%1&quot; did not finish: the file as it was before that save is kept in &quot;%2&quot;.</source>
         <translation>Un enregistrement précédent de « %1 » ne s&apos;est pas terminé : le fichier tel qu&apos;il était avant cet enregistrement est conservé dans « %2 ».</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFileKinds</name>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 ou %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "LinkFileKinds.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdlib>
@@ -7,6 +9,22 @@
 namespace cmdline {
 
 namespace {
+
+using linkfilekinds::endingsAsAlternatives;
+using linkfilekinds::endingsJoined;
+
+bool isRead(const linkfilekinds::FileKind& kind) {
+    return kind.read != nullptr;
+}
+bool isWritten(const linkfilekinds::FileKind& kind) {
+    return kind.writable();
+}
+bool isWrittenByCore(const linkfilekinds::FileKind& kind) {
+    return kind.writtenByCore();
+}
+bool isWrittenByComponent(const linkfilekinds::FileKind& kind) {
+    return kind.writtenByComponent();
+}
 
 struct Options {
     QCommandLineOption help;
@@ -21,25 +39,35 @@ struct Options {
 enum class Use { Parse, Help };
 
 Options describe(QCommandLineParser& parser, Use use) {
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "CommandLine", "Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
-                       "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
-                       "links too (.desktop, .webloc)."));
+    // The lists of endings come from the table of kinds: the component writes its own two, the
+    // core the other desktops'.
+    const QString read = endingsAsAlternatives(isRead);
+    const QString written = endingsJoined(isWritten);
+    const QString others = endingsJoined(isWrittenByCore);
+    parser.setApplicationDescription(
+        QCoreApplication::translate(
+            "CommandLine", "Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) "
+                           "and RealPlayer metafiles (.ram). It reads and writes other desktops' "
+                           "links too (%1).")
+            .arg(others));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption openLink(
         QStringLiteral("open-link"),
         QCoreApplication::translate(
-            "CommandLine", "Opens the link in <file> (.url, .ram, .desktop or .webloc) with the "
-                           "desktop's default program for it, without showing Tarnwick; a .ram "
-                           "file is handed on whole, for the player to read its play list."),
+            "CommandLine", "Opens the link in <file> (%1) with the desktop's default program for "
+                           "it, without showing Tarnwick; a .ram file is handed on whole, for the "
+                           "player to read its play list.")
+            .arg(read),
         QCoreApplication::translate("CommandLine", "file"));
     parser.addOption(openLink);
-    const QString convertText = QCoreApplication::translate(
-        "CommandLine", "Reads the link file SOURCE (.url, .ram, .desktop or .webloc) and writes "
-                       "its link to TARGET in the kind TARGET's name ends in (.url, .ram, "
-                       ".desktop, .webloc); a play list keeps all its streams in a .ram target, "
-                       "other targets take its first. Shows no window and needs no display.");
+    const QString convertText =
+        QCoreApplication::translate(
+            "CommandLine", "Reads the link file SOURCE (%1) and writes its link to TARGET in the "
+                           "kind TARGET's name ends in (%2); a play list keeps all its streams in "
+                           "a .ram target, other targets take its first. Shows no window and "
+                           "needs no display.")
+            .arg(read, written);
     // The parser writes a value's name between < and >: "--convert <SOURCE> <TARGET>".
     const QCommandLineOption convert =
         use == Use::Help ? QCommandLineOption(QStringLiteral("convert"), convertText,
@@ -49,9 +77,9 @@ Options describe(QCommandLineParser& parser, Use use) {
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "file"),
         QCoreApplication::translate(
-            "CommandLine", "A link file (.url or .ram), or another desktop's link file (.desktop, "
-                           ".webloc), to open after the splash, in place of the tip of the day and "
-                           "the startup wizard."),
+            "CommandLine", "A link file (%1), or another desktop's link file (%2), to open after "
+                           "the splash, in place of the tip of the day and the startup wizard.")
+            .arg(endingsAsAlternatives(isWrittenByComponent), others),
         QCoreApplication::translate("CommandLine", "[file]"));
     return {help, version, openLink, convert};
 }

@@ -1,5 +1,6 @@
 #include "LinkFormats.h"
 
+#include "LinkFileKinds.h"
 #include "PropertyList.h"
 #include "text/Lines.h"
 #include "text/LinkText.h"
@@ -298,11 +299,8 @@ Written weblocLink(const QString& url, QString& link) {
 } // namespace
 
 std::optional<Format> formatOf(const QString& path) {
-    if (path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
-        return Format::DesktopLink;
-    if (path.endsWith(QStringLiteral(".webloc"), Qt::CaseInsensitive))
-        return Format::Webloc;
-    return std::nullopt;
+    const linkfilekinds::FileKind* kind = linkfilekinds::named(path);
+    return kind ? kind->savedInItsKind : std::nullopt;
 }
 
 Parsed parseDesktopLink(QByteArrayView content) {
@@ -324,7 +322,14 @@ Parsed parseWebloc(QByteArrayView content) {
 }
 
 Parsed parse(Format format, QByteArrayView content) {
-    return format == Format::DesktopLink ? parseDesktopLink(content) : parseWebloc(content);
+    switch (format) {
+    case Format::DesktopLink:
+        return parseDesktopLink(content);
+    case Format::Webloc:
+        return parseWebloc(content);
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 QString flawIn(const QString& url) {
@@ -377,19 +382,23 @@ Written weblocBytes(const QString& url) {
 }
 
 Written bytesFor(Format format, const QString& url) {
-    return format == Format::DesktopLink ? desktopLinkBytes(url) : weblocBytes(url);
+    return bytesFor(format, url, std::nullopt);
 }
 
-Written bytesFor(Format format, const QString& url, const std::optional<QByteArray>& existing) {
-    Written fresh = bytesFor(format, url);
+Written desktopLinkBytes(const QString& url, const std::optional<QByteArray>& existing) {
+    Written fresh = desktopLinkBytes(url);
     if (!fresh.problem.isEmpty() || !existing)
         return fresh;
-    if (format == Format::DesktopLink) {
-        DesktopEntry entry = walkDesktopEntry(*existing);
-        if (entry.keepable)
-            return {desktopEntryWithLink(std::move(entry), url), {}};
+    DesktopEntry entry = walkDesktopEntry(*existing);
+    if (entry.keepable)
+        return {desktopEntryWithLink(std::move(entry), url), {}};
+    return fresh;
+}
+
+Written weblocBytes(const QString& url, const std::optional<QByteArray>& existing) {
+    Written fresh = weblocBytes(url);
+    if (!fresh.problem.isEmpty() || !existing)
         return fresh;
-    }
     QString link;
     weblocLink(url, link);
     const std::optional<QByteArray> kept = existing->startsWith("bplist")
@@ -399,6 +408,17 @@ Written bytesFor(Format format, const QString& url, const std::optional<QByteArr
     if (kept && parseWebloc(*kept).url == link)
         return {*kept, {}};
     return fresh;
+}
+
+Written bytesFor(Format format, const QString& url, const std::optional<QByteArray>& existing) {
+    switch (format) {
+    case Format::DesktopLink:
+        return desktopLinkBytes(url, existing);
+    case Format::Webloc:
+        return weblocBytes(url, existing);
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace linkformats

@@ -14,6 +14,8 @@ namespace linkformats {
 
 enum class Format { DesktopLink, Webloc };
 
+// The kinds of this file, as a document read from one remembers its kind for Save
+// (LinkFileKinds.h holds what else there is to know of each).
 // The format a name claims by its ending: ".desktop" or ".webloc", in any case (a file copied
 // from a system that ignores case may come as LINK.WEBLOC); nullopt for every other name.
 std::optional<Format> formatOf(const QString& path);
@@ -66,6 +68,10 @@ Written desktopLinkBytes(const QString& url);
 Written weblocBytes(const QString& url);
 
 Written bytesFor(Format format, const QString& url);
+
+// The writers over an existing file, as bytesFor below describes them for each format.
+Written desktopLinkBytes(const QString& url, const std::optional<QByteArray>& existing);
+Written weblocBytes(const QString& url, const std::optional<QByteArray>& existing);
 
 // What to write over `existing`, the bytes of the file the write replaces (nullopt: none to go
 // by), so that the file keeps what it held and only its link changes:

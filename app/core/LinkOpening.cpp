@@ -285,6 +285,16 @@ QString whyNotSafePlace(const QByteArray& path, const QByteArray& real, const st
     return {};
 }
 
+// Whether a name ends as a RealPlayer metafile's, in any case: the desktop gives such a file to
+// the player.
+bool namedAsPlayList(const QString& path) {
+    for (const linkfilekinds::FileKind& kind : linkfilekinds::table())
+        if (kind.reads == linkfilekinds::Reads::RealPlayer &&
+            path.endsWith(kind.ending, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 struct FileVerdict {
     QByteArray real; // the canonical path of the file judged; empty when refused
     QString reason;
@@ -354,7 +364,7 @@ FileVerdict judgeFile(const QByteArray& path, Purpose purpose) {
             .arg(name);
     if (purpose == Purpose::PlayList) {
         // The desktop picks the player by the name of the file it is given: the real one.
-        if (!QFile::decodeName(real).endsWith(QStringLiteral(".ram"), Qt::CaseInsensitive)) {
+        if (!namedAsPlayList(QFile::decodeName(real))) {
             verdict.reason =
                 QCoreApplication::translate(
                     "LinkOpening", "The file %1 leads to %2, which is not named as a RealPlayer "
@@ -437,10 +447,9 @@ const QStringList& handedSchemes() {
 }
 
 bool namedAsLinkFile(const QString& path) {
-    static const QStringList endings = {QStringLiteral(".url"), QStringLiteral(".ram"),
-                                        QStringLiteral(".desktop"), QStringLiteral(".webloc")};
-    for (const QString& ending : endings)
-        if (path.endsWith(ending, Qt::CaseInsensitive))
+    // In any case, whatever a kind's own rule: a desktop matches the endings without it.
+    for (const linkfilekinds::FileKind& kind : linkfilekinds::table())
+        if (kind.followedByDesktop && path.endsWith(kind.ending, Qt::CaseInsensitive))
             return true;
     return false;
 }

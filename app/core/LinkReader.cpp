@@ -181,20 +181,23 @@ std::optional<QByteArray> wholeContent(QFile& file) {
 
 // A .desktop or .webloc file reads into the window exactly as an Internet Shortcut does. The
 // content is parsed once: a failure keeps the reason the parse gave.
-Reading readOtherFormat(QFile& file, linkformats::Format format, Reading reading,
-                        QString& problem) {
+Reading readWhole(QFile& file, qint64 size, Reading reading, QString& problem,
+                  linkformats::Parsed (*parse)(QByteArrayView)) {
+    if (size > linkformats::MaxFileBytes) {
+        problem = QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
+        return reading;
+    }
     const std::optional<QByteArray> content = wholeContent(file);
     if (!content) {
         problem = QCoreApplication::translate("LinkReader", "It cannot be read.");
         return reading;
     }
-    const linkformats::Parsed parsed = linkformats::parse(format, *content);
+    const linkformats::Parsed parsed = parse(*content);
     if (!parsed.url) {
         problem = parsed.problem;
         return reading;
     }
     reading.completed = true;
-    reading.format = format;
     reading.linkText = *parsed.url;
     reading.caption = linkdoc::captionWithFile(reading.fileTitle);
     return reading;
@@ -230,12 +233,13 @@ QString whyNotOpened(const twk::OrdinaryFile& opened) {
 } // namespace
 
 Kind kindOf(const QString& path) {
-    return path.right(4) == QStringLiteral(".ram") ? Kind::RealPlayer : Kind::InternetShortcut;
+    return linkfilekinds::forReading(path).reads;
 }
 
 Reading readLinkFile(const QString& path, const QString& fileTitle) {
     Reading failed;
-    failed.kind = kindOf(path);
+    const linkfilekinds::FileKind& kind = linkfilekinds::forReading(path);
+    failed.kind = kind.reads;
     if (path.isEmpty()) {
         failed.problem = QCoreApplication::translate("LinkReader", "No file was named.");
         return failed;
@@ -259,19 +263,11 @@ Reading readLinkFile(const QString& path, const QString& fileTitle) {
     reading.fileName = path;
     reading.fileTitle = fileTitle;
     QString problem;
-    if (const std::optional<linkformats::Format> format = linkformats::formatOf(path)) {
-        if (opened.size() > linkformats::MaxFileBytes)
-            problem =
-                QCoreApplication::translate("LinkReader", "It is too large to be a link file.");
-        else
-            reading = readOtherFormat(file, *format, reading, problem);
-    } else if (failed.kind == Kind::RealPlayer) {
-        reading = readRealPlayer(file, reading);
-    } else {
-        reading = readInternetShortcut(file, reading);
-    }
-    if (reading.completed)
+    reading = kind.read(file, opened.size(), reading, problem);
+    if (reading.completed) {
+        reading.format = kind.savedInItsKind;
         return reading;
+    }
     failed.problem =
         problem.isEmpty() || opened.size() == 0 ? whyNoLink(opened, failed.kind) : problem;
     return failed;
@@ -280,5 +276,25 @@ Reading readLinkFile(const QString& path, const QString& fileTitle) {
 QString whyNotRead(const QString& path) {
     return readLinkFile(path, QString()).problem;
 }
+
+namespace readers {
+
+Reading internetShortcut(QFile& file, qint64, Reading reading, QString&) {
+    return readInternetShortcut(file, std::move(reading));
+}
+
+Reading realPlayer(QFile& file, qint64, Reading reading, QString&) {
+    return readRealPlayer(file, std::move(reading));
+}
+
+Reading desktopEntry(QFile& file, qint64 size, Reading reading, QString& problem) {
+    return readWhole(file, size, std::move(reading), problem, &linkformats::parseDesktopLink);
+}
+
+Reading webLocation(QFile& file, qint64 size, Reading reading, QString& problem) {
+    return readWhole(file, size, std::move(reading), problem, &linkformats::parseWebloc);
+}
+
+} // namespace readers
 
 } // namespace linkfile

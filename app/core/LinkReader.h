@@ -23,6 +23,7 @@
 // cannot be read would; nothing is kept of an ignored line but its end.
 #pragma once
 
+#include "LinkFileKinds.h"
 #include "LinkFormats.h"
 
 #include <QString>
@@ -41,9 +42,9 @@ inline constexpr qint64 MaxReadBytes = 32 * 1024 * 1024;
 inline const QString PlayListCaptionPrefix =
     QStringLiteral("Tarnwick - RealAudio Link ( with Playing List ) Editor - ");
 
-enum class Kind { InternetShortcut, RealPlayer };
+using Kind = linkfilekinds::Reads;
 
-// The kind by the last four characters of the name: exactly ".ram" (case-sensitive) is a
+// The kind by the name, as the table of kinds has it: exactly ".ram" (case-sensitive) is a
 // RealPlayer metafile, anything else an Internet Shortcut.
 Kind kindOf(const QString& path);
 
@@ -81,5 +82,15 @@ Reading readLinkFile(const QString& path, const QString& fileTitle);
 // Why the file at `path` gives no link: a sentence for the user. It reads the file again; after
 // a failed reading, its `problem` says the same without that.
 QString whyNotRead(const QString& path);
+
+// The readers of the table of kinds (linkfilekinds::Reader), each for an opened file of its
+// kind, as readLinkFile above describes them.
+namespace readers {
+Reading internetShortcut(QFile& file, qint64 size, Reading reading, QString& problem);
+Reading realPlayer(QFile& file, qint64 size, Reading reading, QString& problem);
+// The other desktops' kinds, read whole within linkformats::MaxFileBytes.
+Reading desktopEntry(QFile& file, qint64 size, Reading reading, QString& problem);
+Reading webLocation(QFile& file, qint64 size, Reading reading, QString& problem);
+} // namespace readers
 
 } // namespace linkfile

@@ -1,16 +1,14 @@
 // tarnwick --convert SOURCE TARGET: one link file turned into another kind, without a window.
-// The source is read by the program's one reader (any kind it knows); the target's kind is its
-// name's ending. Internet Shortcuts and RealPlayer metafiles are written by the component, as
-// Save and the play list editor write them, so their bytes have one writer; the other desktops'
-// formats by the same safe writer Export As... uses.
+// The source is read by the program's one reader (any kind it knows); the target's kind is the
+// kind of the table (LinkFileKinds.h) its name ends in. The kinds the component writes (Internet
+// Shortcuts, RealPlayer metafiles) are written through it, as Save and the play list editor
+// write them, so their bytes have one writer; the others by the same safe writer Export As...
+// uses.
 #pragma once
 
 #include <QString>
 
 namespace convert {
-
-// The kinds a target can be, by the exact ending of its name.
-enum class Target { InternetShortcut, RealPlayer, DesktopLink, Webloc };
 
 // Converts and returns the exit status: 0 when the target was written; else 1, with one line on
 // standard error naming the file and the reason. Needs no application object and no display;

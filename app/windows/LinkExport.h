@@ -1,16 +1,17 @@
-// Writing a link as another desktop's link file (.desktop, .webloc): the bytes from the core,
-// the file through the one safe writer every save goes through. No window: File, Export As...
-// and tarnwick --convert both use it.
+// Writing a link as a kind of link file the core writes (.desktop, .webloc): the bytes from the
+// kind's writer in the core (LinkFileKinds.h), the file through the one safe writer every save
+// goes through. No window: File, Export As..., Save over such a file and tarnwick --convert use it.
 #pragma once
 
-#include "LinkFormats.h"
+#include "LinkFileKinds.h"
 
 #include <QString>
 
 namespace linkexport {
 
-// Writes `url` to `path` in `format`; an existing file of that kind keeps everything but its
-// link (linkformats::bytesFor). Empty when written; else why not, in a sentence.
-QString writeLink(const QString& path, linkformats::Format format, const QString& url);
+// Writes `url` to `path` as `kind`, which the core writes (FileKind::writtenByCore); an
+// existing file of that kind keeps everything but its link. Empty when written; else why not,
+// in a sentence.
+QString writeLink(const QString& path, const linkfilekinds::FileKind& kind, const QString& url);
 
 } // namespace linkexport

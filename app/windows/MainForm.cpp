@@ -20,6 +20,7 @@
 #include "frmRAList.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -52,23 +53,6 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
     return menu;
-}
-
-const QString ExportFilter =
-    QStringLiteral("Desktop Link ( *.desktop )|*.desktop|Web Location ( *.webloc )|*.webloc");
-// The descriptions, translated where the dialog shows them.
-[[maybe_unused]] constexpr const char* ExportFilterDescriptions[] = {
-    QT_TRANSLATE_NOOP("FileFilter", "Desktop Link ( *.desktop )"),
-    QT_TRANSLATE_NOOP("FileFilter", "Web Location ( *.webloc )")};
-
-// The format of an exported file: its name's ending, else the dialog's chosen filter, whose
-// ending the name then gets.
-std::pair<QString, linkformats::Format> exportTarget(const QString& chosen, int filterIndex) {
-    if (const std::optional<linkformats::Format> format = linkformats::formatOf(chosen))
-        return {chosen, *format};
-    return filterIndex == 2
-               ? std::pair{chosen + QStringLiteral(".webloc"), linkformats::Format::Webloc}
-               : std::pair{chosen + QStringLiteral(".desktop"), linkformats::Format::DesktopLink};
 }
 
 QString storedTruth(bool on) {
@@ -222,7 +206,7 @@ void MainForm::loadForm() {
     forms::BusyPointer busy(this);
     CDialog.filter = linkdoc::StartingFilter;
     CDialog.initDir = com::programFolder();
-    ExportDialog.filter = ExportFilter;
+    ExportDialog.filter = linkfilekinds::exportFilter();
     ExportDialog.dialogTitle = tr("Export As");
     showCaption();
     mnuShowTips->setChecked(forms::readsAsTrue(showTips));
@@ -358,12 +342,13 @@ void MainForm::exportAs() {
         return;
     m_lastExportFolder = ExportDialog.initDir;
     busy.renew();
-    const auto [path, format] = exportTarget(ExportDialog.fileName, ExportDialog.filterIndex);
+    const auto [path, kind] =
+        linkfilekinds::exportTarget(ExportDialog.fileName, ExportDialog.filterIndex);
     // The link itself: the RealAudio marker is this editor's, not part of the address.
     QString url = URLtxt->text();
     if (url.startsWith(linkdoc::RealAudioMarker))
         url.remove(0, linkdoc::RealAudioMarker.size());
-    const QString problem = linkexport::writeLink(path, format, url);
+    const QString problem = linkexport::writeLink(path, *kind, url);
     leftover::tellAboutCopies(path, this);
     if (!problem.isEmpty())
         forms::msgBox(tr("The link could not be exported to \"%1\".").arg(path) +
@@ -423,7 +408,7 @@ MainForm::SaveResult MainForm::saveStep() {
     if (!m_document.hasFile())
         return writeThroughDialog();
     if (const std::optional<linkformats::Format> format = m_document.format())
-        return writeInItsKind(*format);
+        return writeInItsKind(linkfilekinds::savedAs(*format));
     const QString text = URLtxt->text();
     if (!writeLink(FN(), text))
         return SaveResult::Failed;
@@ -431,15 +416,12 @@ MainForm::SaveResult MainForm::saveStep() {
     return SaveResult::Written;
 }
 
-MainForm::SaveResult MainForm::writeInItsKind(linkformats::Format format) {
+MainForm::SaveResult MainForm::writeInItsKind(const linkfilekinds::FileKind& kind) {
     const QString text = URLtxt->text();
     if (linkdoc::wantsRealPlayerFilter(text)) {
         // A RealPlayer link is a metafile's, which only the component writes: the file's own
         // kind cannot hold it, and it is not made into another kind behind the user's back.
-        const QString cannot =
-            format == linkformats::Format::Webloc
-                ? tr("\"%1\" is a web location (.webloc), which cannot hold a RealPlayer link.")
-                : tr("\"%1\" is a desktop link (.desktop), which cannot hold a RealPlayer link.");
+        const QString cannot = QCoreApplication::translate("MainForm", kind.holdsNoRealPlayerLink);
         const forms::Answer elsewhere =
             forms::msgBox(cannot.arg(FN()) + QStringLiteral("\n\n") +
                               tr("Do you want to save the link in another file?"),
@@ -448,7 +430,7 @@ MainForm::SaveResult MainForm::writeInItsKind(linkformats::Format format) {
         return elsewhere == forms::Answer::Yes ? writeThroughDialog() : SaveResult::Failed;
     }
     // Only the link changes: the file keeps its kind and everything else it held.
-    const QString problem = linkexport::writeLink(FN(), format, text);
+    const QString problem = linkexport::writeLink(FN(), kind, text);
     leftover::tellAboutCopies(FN(), this);
     if (!problem.isEmpty()) {
         forms::msgBox(tr("The link could not be saved to \"%1\".").arg(FN()) +

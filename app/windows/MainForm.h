@@ -195,7 +195,7 @@ private:
     void switchFilter();
     // Save over a file of another desktop's kind (the document was read from it): that kind
     // again, with only the link changed.
-    SaveResult writeInItsKind(linkformats::Format format);
+    SaveResult writeInItsKind(const linkfilekinds::FileKind& kind);
     SaveResult writeThroughDialog();
     bool writeLink(const QString& path, const QString& text);
     void showHelpIndex();

@@ -1,10 +1,11 @@
 # Writes one manual page as it is installed: the template with the version, the date and the
-# installed folders filled in (and, given TWK, the method list twk prints for its page), then
+# installed folders filled in (and, given TWK, the method list twk prints for its page; given
+# KINDS, the lists of link file kinds the table of kinds gives), then
 # compressed with gzip -9n, which leaves the name and time out of the header so that two builds
 # give the same bytes.
 #   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 -DGZIP=gzip
 #         -DPRIVATE_FOLDER=/usr/lib/tarnwick -DDATA_FOLDER=/usr/share/tarnwick
-#         [-DTWK=bin/twk] -P page.cmake
+#         [-DTWK=bin/twk] [-DKINDS=bin/manual_kinds] -P page.cmake
 # Leaves OUTPUT (for the tests to read) and OUTPUT.gz.
 foreach(required TEMPLATE OUTPUT VERSION DATE GZIP PRIVATE_FOLDER DATA_FOLDER)
   if(NOT DEFINED ${required})
@@ -24,6 +25,22 @@ if(DEFINED TWK)
   if(NOT status EQUAL 0 OR NOT TWK_METHODS MATCHES "^\\.TP\n")
     message(FATAL_ERROR "${TWK} --manual-methods failed (${status}): ${TWK_METHODS}")
   endif()
+endif()
+
+if(DEFINED KINDS)
+  execute_process(COMMAND ${KINDS}
+    OUTPUT_VARIABLE kinds OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${KINDS} failed (${status}): ${kinds}")
+  endif()
+  string(REPLACE "\n" ";" kinds "${kinds}")
+  foreach(line IN LISTS kinds)
+    if(NOT line MATCHES "^(TWK_KINDS_[A-Z_]+)=(.+)$")
+      message(FATAL_ERROR "${KINDS} printed an odd line: ${line}")
+    endif()
+    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
 endif()
 
 file(READ ${TEMPLATE} text)
