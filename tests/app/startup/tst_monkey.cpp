@@ -13,11 +13,11 @@
 // length.
 #include "AppWindows.h"
 #include "CommandLine.h"
-#include "EndProgram.h"
+#include "EventLoopExitDouble.h"
 #include "LinkDocument.h"
 #include "Preferences.h"
+#include "RecordingDesktopHandler.h"
 #include "StartupFlow.h"
-#include "forms/DesktopHandler.h"
 #include "frmStart.h"
 
 #include <QAbstractButton>

@@ -6,11 +6,11 @@
 #include "LinkReader.h"
 #include "MainForm.h"
 #include "Nobody.h"
+#include "ScriptedModalSeam.h"
 #include "TWK_DLL.h"
 #include "TestFiles.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
-#include "forms/Modal.h"
 
 #include <QDir>
 #include <QElapsedTimer>

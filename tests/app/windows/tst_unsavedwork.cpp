@@ -1,8 +1,8 @@
 // The unsaved-work test that New, Exit and closing the main window make, and the question they
 // ask when it finds some.
 #include "SaveQuestion.h"
+#include "ScriptedModalSeam.h"
 #include "UnsavedWork.h"
-#include "forms/Modal.h"
 
 #include <QTest>
 
