@@ -47,6 +47,7 @@ endfunction()
 function(twk_link_probe probe)
   target_link_options(${probe} PRIVATE LINKER:--no-as-needed)
   set_target_properties(${probe} PROPERTIES
+    AUTOMOC OFF
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/boundary
     INSTALL_RPATH "$ORIGIN/../bin")
 endfunction()

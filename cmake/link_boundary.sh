@@ -92,8 +92,7 @@ while read -r library; do
 done <"$work/crossing-libraries"
 
 if [ $crossed -eq 1 ]; then
-  echo "The objects above reach past the libraries they are allowed" \
-       "($(basename "$reference")'s: $(tr '\n' ' ' <"$work/allowed-libraries"))." >&2
+  echo "These reach past the libraries allowed: those $(basename "$reference") loads." >&2
   exit 1
 fi
 echo "ok: $(wc -l <"$work/used") symbols used, each defined by the objects or an allowed library;" \
