@@ -1,13 +1,13 @@
 # Installing Tarnwick the way Linux desktop software is installed, and packaging it as a .deb.
 #
 # Everything that must sit side by side (the program, the component library it finds beside
-# itself, the platform library and the tools) goes into one private folder, <libdir>/tarnwick
+# itself, the platform's libraries and the tools) goes into one private folder, <libdir>/tarnwick
 # (TWK_PRIVATE_DIR, see InstallFolders.cmake), where the $ORIGIN run paths hold as they do in
 # build/bin; the tips and the translations, the same on every architecture, go into
 # <datadir>/tarnwick (TWK_DATA_DIR). The commands a user types are symbolic links to the private
 # folder in <bindir>; the program finds its folder through /proc/self/exe, which names the real
 # file, not the link, and its data from there.
-install(TARGETS tarnwick twk regsvr TWK_DLL twkplatform
+install(TARGETS tarnwick twk regsvr TWK_DLL twkplatform twkforms
   RUNTIME DESTINATION ${TWK_PRIVATE_DIR}
   LIBRARY DESTINATION ${TWK_PRIVATE_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tod.dat DESTINATION ${TWK_DATA_DIR})

@@ -11,7 +11,9 @@
 
 #include <QPointer>
 
-StartupFlow::StartupFlow(cmdline::Request request) : m_request(std::move(request)) {}
+StartupFlow::StartupFlow(cmdline::Request request, std::function<void()> openWizard)
+    : m_request(std::move(request)),
+      m_openWizard(openWizard ? std::move(openWizard) : &StartupFlow::openStartupWizard) {}
 
 StartupFlow::~StartupFlow() = default;
 
@@ -41,7 +43,7 @@ void StartupFlow::afterSplash(frmStart* splash) {
         const QString showOpening =
             storedsettings::get(storedsettings::ShowOpening, QStringLiteral("1"));
         if (forms::readsAsTrue(showOpening))
-            openStartupWizard();
+            m_openWizard();
         if (splash)
             splash->closeNow();
         return;
@@ -63,5 +65,5 @@ void StartupFlow::afterTip() {
     // Off only when the value is the number 0 ("0" and "False" are); anything else, also a
     // value written by hand that is no truth value at all, opens the wizard.
     if (forms::readsAsTrue(showOpening, true))
-        openStartupWizard();
+        m_openWizard();
 }

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 
 #include <QObject>
+#include <functional>
 
 class frmStart;
 class frmTip;
@@ -14,7 +15,9 @@ class StartupFlow : public QObject {
     Q_OBJECT
 
 public:
-    explicit StartupFlow(cmdline::Request request);
+    // `openWizard` opens the startup wizard where the start calls for it; empty: the program's
+    // own, openStartupWizard. Tests watch the openings there.
+    explicit StartupFlow(cmdline::Request request, std::function<void()> openWizard = {});
     ~StartupFlow() override;
 
     // Shows the splash; its timer leads on to the rest.
@@ -22,10 +25,8 @@ public:
     // Shows the tip of the day; its OK leads on to the startup wizard.
     frmTip* showTip();
 
-protected:
-    // Shows the startup wizard, modeless (its loading disables the main window). Tests watch
-    // it here.
-    virtual void openStartupWizard();
+    // Shows the startup wizard, modeless (its loading disables the main window).
+    static void openStartupWizard();
 
 private:
     // The splash's three seconds are over: the main window, and what follows it.
@@ -34,4 +35,5 @@ private:
     void afterTip();
 
     cmdline::Request m_request;
+    std::function<void()> m_openWizard;
 };

@@ -10,10 +10,7 @@ namespace {
 
 bool ended = false;
 
-std::function<void()>& eventLoopExit() {
-    static std::function<void()> exit;
-    return exit;
-}
+EventLoopExit* installedExit = nullptr;
 
 } // namespace
 
@@ -46,8 +43,8 @@ void endProgram() {
 
     // exit(), not quit(): quit() would send every window a close request first. The event
     // loop deletes the windows above as it returns.
-    if (const auto& exit = eventLoopExit())
-        exit();
+    if (installedExit)
+        installedExit->exit();
     else
         QCoreApplication::exit(0);
 }
@@ -56,8 +53,8 @@ bool hasEnded() {
     return ended;
 }
 
-void setEventLoopExit(std::function<void()> exit) {
-    eventLoopExit() = std::move(exit);
+void installEventLoopExit(EventLoopExit* exit) {
+    installedExit = exit;
     ended = false;
 }
 

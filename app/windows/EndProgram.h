@@ -2,8 +2,6 @@
 // at once and nothing more is asked.
 #pragma once
 
-#include <functional>
-
 namespace program {
 
 // Ends the program at once. Every top-level window of the application goes, the component
@@ -18,10 +16,17 @@ void endProgram();
 // Whether endProgram has run.
 bool hasEnded();
 
-// How endProgram leaves the event loop: QCoreApplication::exit(0) unless replaced (never
-// quit(), which would ask every window to close). A test replaces it to watch the end without
-// leaving its own process; setting it also clears the ended state, so the next test can end
-// again. An empty function restores the default.
-void setEventLoopExit(std::function<void()> exit);
+// How endProgram leaves the event loop.
+class EventLoopExit {
+public:
+    virtual ~EventLoopExit() = default;
+    virtual void exit() = 0;
+};
+
+// Installs `exit` (not owned) as the way endProgram leaves the event loop; nullptr goes back to
+// the program's own, QCoreApplication::exit(0) (never quit(), which would ask every window to
+// close). A test installs one to watch the end without leaving its own process. Installing one
+// also clears the ended state, so that the program can end again.
+void installEventLoopExit(EventLoopExit* exit);
 
 } // namespace program

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace forms {
 
@@ -26,21 +25,6 @@ class XdgOpenHandler : public DesktopHandler {
 public:
     static constexpr int HandOverWaitMs = 3000;
     bool open(const QString& link, QString& why) override;
-};
-
-// Records what it was handed, and answers as told.
-class RecordingDesktopHandler : public DesktopHandler {
-public:
-    bool open(const QString& link, QString& why) override {
-        opened << link;
-        if (!succeeds)
-            why = failure;
-        return succeeds;
-    }
-
-    QStringList opened;
-    bool succeeds = true;
-    QString failure; // what the desktop says when it does not succeed
 };
 
 // The handler in force: the installed one, else xdg-open.

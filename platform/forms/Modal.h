@@ -1,14 +1,11 @@
 // The one seam for every modal question the program asks: message boxes and file dialogs.
 //
-// Windows ask through forms::modalSeam(). The Qt seam shows QMessageBox and QFileDialog; tests
-// install a ScriptedModalSeam, which records each question and answers from a queue.
+// Windows ask through forms::modalSeam(). The Qt seam shows QMessageBox and QFileDialog; a test
+// installs a seam of its own, which records each question and answers from a queue.
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -50,8 +47,9 @@ public:
 
 // The seam in force: the installed one, else the Qt one.
 ModalSeam& modalSeam();
-// Installs `seam` (not owned); nullptr goes back to the Qt seam.
-void setModalSeam(ModalSeam* seam);
+// Installs `seam` (not owned); nullptr goes back to the Qt seam. Returns the seam installed
+// before (nullptr for the Qt seam), for whoever puts it back.
+ModalSeam* setModalSeam(ModalSeam* seam);
 
 // A classic filter ("desc|pattern|desc|pattern", patterns split by ';') as Qt name filters
 // ("desc (pat1 pat2)", "*.*" as "*"), with the bare descriptions beside them, entry for entry:
@@ -76,53 +74,6 @@ public:
 // cannot be backed out of: only its buttons answer it.
 bool canBackOut(Buttons buttons);
 Answer backOutAnswer(Buttons buttons);
-
-// For tests: installs itself for its lifetime, records every question, answers from queues.
-// A question with no queued answer is answered as a cancel (Cancel, or OK for a lone OK; an
-// empty path for a file dialog); a Yes/No question, which has no cancel, as No.
-class ScriptedModalSeam : public ModalSeam {
-public:
-    struct Asked {
-        enum Kind { Message, File } kind;
-        MessageRequest message;
-        FileRequest file;
-        int ignoredBackOuts = 0; // Escapes and close boxes the question did not take
-    };
-
-    ScriptedModalSeam();
-    ~ScriptedModalSeam() override;
-
-    void queueAnswer(Answer answer);
-    // The user presses Escape or the close box, queued among the answers. A question that can be
-    // backed out of takes it as its back-out answer; a Yes/No question ignores it and goes on to
-    // the next queued answer, after running `whileStillAsked` (to look at the windows while the
-    // question still stands).
-    void queueBackOut(std::function<void()> whileStillAsked = {});
-    void queueFile(const QString& path, int filterIndex = 0); // 0: keep the asked index
-    // Runs when the next question is asked, before it is answered (to look at the windows).
-    void onNextQuestion(std::function<void()> hook);
-
-    const QList<Asked>& asked() const { return m_asked; }
-    void clearAsked() { m_asked.clear(); }
-
-    Answer message(QWidget* parent, const MessageRequest& request) override;
-    FileAnswer file(QWidget* parent, const FileRequest& request) override;
-
-private:
-    void runHook();
-
-    // A queued answer, or a back-out when `answer` is empty.
-    struct Reply {
-        std::optional<Answer> answer;
-        std::function<void()> whileStillAsked;
-    };
-
-    ModalSeam* m_previous = nullptr;
-    QList<Reply> m_replies;
-    QList<FileAnswer> m_files;
-    QList<Asked> m_asked;
-    std::function<void()> m_hook;
-};
 
 // A message box through the seam, the way the forms ask: text, buttons, title.
 Answer msgBox(const QString& text, Buttons buttons, const QString& title, Icon icon = Icon::None,

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "MainForm.h"
+#include "ScriptedModalSeam.h"
 #include "TestSupport.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
-#include "forms/Modal.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 // TWK_Class as its callers see it: the method table's order, identity and reference counts,
 // and every path of a call by name.
 
+#include "ScriptedModalSeam.h"
 #include "TestSupport.h"
-#include "forms/Modal.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Reading registry values with GetKeyValue, and finding and starting the system information
 // tool with StartSysInfo, against hive fixtures and a script standing in for the tool.
 
+#include "ScriptedModalSeam.h"
 #include "TestSupport.h"
-#include "forms/Modal.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

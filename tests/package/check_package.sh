@@ -20,6 +20,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
             /usr/lib/tarnwick/tarnwick /usr/lib/tarnwick/twk /usr/lib/tarnwick/regsvr \
             /usr/lib/tarnwick/libTWK_DLL.so /usr/lib/tarnwick/libtwkplatform.so \
+            /usr/lib/tarnwick/libtwkforms.so \
             /usr/share/tarnwick/tod.dat /usr/share/tarnwick/tod_de.dat \
             /usr/share/tarnwick/tod_fr.dat /usr/share/tarnwick/translations/tarnwick_de.qm \
             /usr/share/tarnwick/translations/tarnwick_fr.qm \

@@ -571,7 +571,7 @@ private slots:
     // another folder finds it only once regsvr has registered it, in either hive.
     void findsTheLibraryBesideItselfOrThroughTheRegistry() {
         QTemporaryDir elsewhere;
-        for (const char* name : {"twk", "libtwkplatform.so"})
+        for (const char* name : {"twk", "libtwkplatform.so", "libtwkforms.so"})
             QVERIFY(QFile::copy(binDir + '/' + name, elsewhere.filePath(name)));
         const QString copy = elsewhere.filePath(QStringLiteral("twk"));
         const QStringList call{"Create_File", file("found.url"), "http://found"};

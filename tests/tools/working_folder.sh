@@ -8,7 +8,7 @@ bin=$(cd "${1:?usage: working_folder.sh BIN_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for lib in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 \
-           libtwkplatform.so libTWK_DLL.so; do
+           libtwkplatform.so libtwkforms.so libTWK_DLL.so; do
   echo "not a library" >"$work/$lib"
 done
 export TWK_REGISTRY_DIR="$work/registry" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen

@@ -12,17 +12,10 @@ public:
     enum class Wizard { Real, StandIn };
 
     WatchedFlow(cmdline::Request request, std::function<void()> watch, Wizard wizard = Wizard::Real)
-        : StartupFlow(std::move(request)), m_watch(std::move(watch)), m_wizard(wizard) {}
-
-protected:
-    void openStartupWizard() override {
-        if (m_watch)
-            m_watch();
-        if (m_wizard == Wizard::Real)
-            StartupFlow::openStartupWizard();
-    }
-
-private:
-    std::function<void()> m_watch;
-    Wizard m_wizard;
+        : StartupFlow(std::move(request), [watch = std::move(watch), wizard] {
+              if (watch)
+                  watch();
+              if (wizard == Wizard::Real)
+                  StartupFlow::openStartupWizard();
+          }) {}
 };

@@ -13,8 +13,9 @@
 // length.
 #include "AppWindows.h"
 #include "CommandLine.h"
-#include "EndProgram.h"
+#include "EventLoopExitDouble.h"
 #include "LinkDocument.h"
+#include "RecordingDesktopHandler.h"
 #include "StartupFlow.h"
 #include "StoredSettings.h"
 #include "forms/DesktopHandler.h"

@@ -2,9 +2,9 @@
 // help index, driven through the real windows with the component library loaded from the build.
 #include "AboutForm.h"
 #include "MainForm.h"
+#include "ScriptedModalSeam.h"
 #include "TestSupport.h"
 #include "forms/FormInstance.h"
-#include "forms/Modal.h"
 #include "forms/Twips.h"
 #include "frmStart.h"
 

@@ -3,11 +3,11 @@
 #include "LinkDocument.h"
 #include "LinkReader.h"
 #include "MainForm.h"
+#include "ScriptedModalSeam.h"
 #include "TWK_DLL.h"
 #include "TestFiles.h"
 #include "component/ComRuntime.h"
 #include "forms/FormInstance.h"
-#include "forms/Modal.h"
 
 #include <QFile>
 #include <QLineEdit>

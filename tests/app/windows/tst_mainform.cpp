@@ -2,11 +2,11 @@
 // layout and menus, and writing the link document through the component library.
 #include "LinkDocument.h"
 #include "MainForm.h"
+#include "ScriptedModalSeam.h"
 #include "TWK_DLL.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
 #include "component/ComRuntime.h"
-#include "forms/Modal.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // windows: the one unsaved-work question and what each answer leads to, the caption New leaves,
 // and ending the program with other windows open.
 #include "AppWindows.h"
-#include "EndProgram.h"
+#include "EventLoopExitDouble.h"
 #include "MainForm.h"
 #include "SessionEnd.h"
 #include "TestFiles.h"

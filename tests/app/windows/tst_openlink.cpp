@@ -5,8 +5,8 @@
 #include "AppWindows.h"
 #include "LinkHandOver.h"
 #include "MainForm.h"
+#include "RecordingDesktopHandler.h"
 #include "TestFiles.h"
-#include "forms/DesktopHandler.h"
 #include "frmRAList.h"
 
 #include <QDir>

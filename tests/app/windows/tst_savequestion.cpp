@@ -1,6 +1,6 @@
 // The question New, Exit and closing the main window ask when they find unsaved work.
 #include "SaveQuestion.h"
-#include "forms/Modal.h"
+#include "ScriptedModalSeam.h"
 
 #include <QTest>
 

@@ -8,7 +8,7 @@
 // as root and then run by this same binary as the unprivileged user nobody (runuser). A full
 // device is a small tmpfs that root mounts and fills; without root that case is skipped.
 #include "AppWindows.h"
-#include "EndProgram.h"
+#include "EventLoopExitDouble.h"
 #include "LinkDocument.h"
 #include "Nobody.h"
 #include "SaveQuestion.h"

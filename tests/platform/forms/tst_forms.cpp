@@ -1,10 +1,10 @@
 // The forms kit: file dialog filters, the common dialog's memory, the modal seam (scripted and
 // real Qt dialogs), settings and their truth rule, the busy pointer, twips and window instances.
+#include "ScriptedModalSeam.h"
 #include "WhenShown.h"
 #include "forms/BusyPointer.h"
 #include "forms/CommonDialog.h"
 #include "forms/FormInstance.h"
-#include "forms/Modal.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Settings.h"
 #include "forms/Twips.h"
