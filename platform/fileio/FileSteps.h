@@ -12,6 +12,9 @@
 
 class QByteArray;
 
+// The writer's own steps stay inside the platform library: none of them is exported.
+#pragma GCC visibility push(hidden)
+
 namespace twk::filesteps {
 
 inline constexpr mode_t anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -119,3 +122,5 @@ int nameTemp(const Folder& folder, const std::string& forName, int fd, std::stri
 void removeLeftTemporaries(const Folder& folder);
 
 } // namespace twk::filesteps
+
+#pragma GCC visibility pop

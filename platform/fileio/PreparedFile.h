@@ -10,6 +10,9 @@
 #include <string>
 #include <tuple>
 
+// The writer's own steps stay inside the platform library: none of them is exported.
+#pragma GCC visibility push(hidden)
+
 namespace twk::filesteps {
 
 // Which file a pending write will change: a replaced file by its identity, a new file by its
@@ -76,3 +79,5 @@ using PrepareWrite = std::function<int(const std::string& target, Prepared& out)
 std::optional<int> writeInOpenGroup(const QString& path, const PrepareWrite& prepare);
 
 } // namespace twk::filesteps
+
+#pragma GCC visibility pop

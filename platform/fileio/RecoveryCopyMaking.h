@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <string>
 
+// The writer's own steps stay inside the platform library: none of them is exported.
+#pragma GCC visibility push(hidden)
+
 namespace twk::filesteps {
 
 // Whether a rewrite in place of this file (named `name` in `folder`, when that is known) left
@@ -41,3 +44,5 @@ int makeRecoveryCopy(int fd, const struct stat& st, const FolderRef& folder,
 void restoreFrom(RecoveryCopy& copy, int fd, const struct stat& st);
 
 } // namespace twk::filesteps
+
+#pragma GCC visibility pop

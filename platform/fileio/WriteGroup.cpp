@@ -13,7 +13,8 @@ namespace twk {
 
 using namespace filesteps;
 
-struct WriteGroup::State {
+// Holds the writer's own steps, so it stays inside the library with them.
+struct __attribute__((visibility("hidden"))) WriteGroup::State {
     std::vector<Prepared> pending;
     std::vector<Result> results;
     std::set<Key> keys; // of the pending files
