@@ -12,10 +12,10 @@
 
 namespace linkformats {
 
-enum class Format { DesktopLink, Webloc };
-
 // The kinds of this file, as a document read from one remembers its kind for Save
 // (LinkFileKinds.h holds what else there is to know of each).
+enum class Format { DesktopLink, Webloc };
+
 // The format a name claims by its ending: ".desktop" or ".webloc", in any case (a file copied
 // from a system that ignores case may come as LINK.WEBLOC); nullopt for every other name.
 std::optional<Format> formatOf(const QString& path);
