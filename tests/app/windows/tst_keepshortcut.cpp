@@ -3,16 +3,25 @@
 // link; a table of odd shortcuts is read before and after a save by the program and by its
 // peers (Python's configparser, GLib's key files). A .desktop or .webloc file opened and saved
 // keeps its kind and all it held but its link, as its own readers see (desktop-file-validate,
-// GLib, plistlib); a RealPlayer link, which such a file cannot hold, goes elsewhere or nowhere.
+// GLib, plistlib), whichever way it came in (File, Open, a drop, the startup wizard, the command
+// line); a RealPlayer link, which such a file cannot hold, goes elsewhere or nowhere.
 #include "AppWindows.h"
 #include "MainForm.h"
 #include "PropertyLists.h"
+#include "StartupFile.h"
 #include "TestFiles.h"
+#include "forms/FormInstance.h"
+#include "frmOpening.h"
 
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 using testsupport::AppWindows;
 using testsupport::readBytes;
@@ -119,12 +128,43 @@ private slots:
     void aRealPlayerLinkOverAWebLocationGoesElsewhere();
 
 private:
-    // File, Open through the dialog, then the link typed over and Ctrl+S. A RealPlayer file
-    // read into a fresh document leaves the caption bare, so its Save asks where to: the same
-    // file is chosen.
-    void openEditAndSave(const QString& file, const QString& link) {
-        m_app.seam->queueFile(file);
-        clickMenu(m_main->mnmFile, m_main->mnmOpen);
+    // Reads `file` into the main window the way `way` names. Each reading goes into the same
+    // document, but through its own caller, which hands on its own path and title.
+    void openBy(const QString& way, const QString& file) {
+        if (way == "File, Open") {
+            m_app.seam->queueFile(file);
+            clickMenu(m_main->mnmFile, m_main->mnmOpen);
+        } else if (way == "drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            QVERIFY(testsupport::dragAndDrop(m_main->URLtxt, data));
+        } else if (way == "startup wizard") {
+            const QPointer<frmOpening> wizard = forms::FormInstance<frmOpening>::show();
+            QVERIFY(QTest::qWaitForWindowExposed(wizard));
+            QTest::mouseClick(wizard->optExist, Qt::LeftButton);
+            m_app.seam->queueFile(file);
+            QTest::mouseClick(wizard->cmdOK, Qt::LeftButton);
+            AppWindows::settle();
+            QVERIFY(wizard.isNull());
+            // Where the wizard was, the window manager makes the main window active again;
+            // the offscreen platform has none to do it.
+            m_main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_main));
+        } else if (way == "command line") {
+            QVERIFY(startup::openFileAtStart(file));
+        } else {
+            QFAIL(qPrintable("no way in: " + way));
+        }
+    }
+
+    // The file read in by `way`, then the link typed over and Ctrl+S. A RealPlayer file read
+    // into a fresh document leaves the caption bare, so its Save asks where to: the same file
+    // is chosen.
+    void openEditAndSave(const QString& file, const QString& link,
+                         const QString& way = "File, Open") {
+        openBy(way, file);
+        if (QTest::currentTestFailed())
+            return;
         typeInto(m_main->URLtxt, link);
         if (file.endsWith(".ram"))
             m_app.seam->queueFile(file);
@@ -243,37 +283,51 @@ void KeepShortcutTest::oddShortcutsReadAlikeBeforeAndAfterASave() {
     QCOMPARE(m_main->URLtxt->text(), QString("http://new.example/"));
 }
 
-// Each row: a file of another desktop's kind (or one of the component's) as others made it, and
-// after Save with http://edited.example/?a=1&b=2 typed into it: the exact bytes, or, for a
-// binary list, what plistlib reads from it.
+// Each row: a way the file comes in, a file of another desktop's kind (or one of the
+// component's) as others made it, and after Save with http://edited.example/?a=1&b=2 typed into
+// it: the exact bytes, or, for a binary list, what plistlib reads from it. Every file is taken
+// in every way.
 void KeepShortcutTest::aFileKeepsItsKind_data() {
     using namespace testsupport::plist;
+    QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
+    struct File {
+        const char* what;
+        QString name;
+        QByteArray before;
+        QByteArray after;
+    };
+    QList<File> files;
 
     const QByteArray desktopHead = "[Desktop Entry]\nType=Link\nName=keep\nName[de]=behalten\n"
                                    "Icon=folder\n";
     const QByteArray desktopTail = "X-Foo=bar\n\n[X-Other]\nURL=keep\n";
-    QTest::newRow("desktop link") << "made-elsewhere.desktop"
-                                  << desktopHead + "URL=http://old.example/\n" + desktopTail
-                                  << desktopHead + "URL=http://edited.example/?a=1&b=2\n" +
-                                         desktopTail;
+    files.append({"desktop link", "made-elsewhere.desktop",
+                  desktopHead + "URL=http://old.example/\n" + desktopTail,
+                  desktopHead + "URL=http://edited.example/?a=1&b=2\n" + desktopTail});
     const QByteArray name = "\t<key>Name</key>\n\t<string>keep</string>\n</dict>";
-    QTest::newRow("XML web location")
-        << "made-elsewhere.webloc" << xmlWebloc("http://old.example/").replace("</dict>", name)
-        << xmlWebloc("http://edited.example/?a=1&amp;b=2").replace("</dict>", name);
-    QTest::newRow("binary web location, named in capitals")
-        << "MADE-ELSEWHERE.WEBLOC"
-        << bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("http://old.example/"), ascii("Name"),
-                   ascii("keep")})
-        << QByteArray("True [('Name', 'keep'), ('URL', 'http://edited.example/?a=1&b=2')]\n");
-    QTest::newRow("RealPlayer file: the component's own line")
-        << "stream.ram" << QByteArray("# made elsewhere\r\nhttp://old.example/a.rm\r\n")
-        << QByteArray("http://edited.example/?a=1&b=2\r\n");
+    files.append({"XML web location", "made-elsewhere.webloc",
+                  xmlWebloc("http://old.example/").replace("</dict>", name),
+                  xmlWebloc("http://edited.example/?a=1&amp;b=2").replace("</dict>", name)});
+    files.append(
+        {"binary web location, named in capitals", "MADE-ELSEWHERE.WEBLOC",
+         bplist({dict({1, 3}, {2, 4}), ascii("URL"), ascii("http://old.example/"), ascii("Name"),
+                 ascii("keep")}),
+         QByteArray("True [('Name', 'keep'), ('URL', 'http://edited.example/?a=1&b=2')]\n")});
+    files.append({"RealPlayer file: the component's own line", "stream.ram",
+                  QByteArray("# made elsewhere\r\nhttp://old.example/a.rm\r\n"),
+                  QByteArray("http://edited.example/?a=1&b=2\r\n")});
+
+    for (const char* way : {"File, Open", "drop", "startup wizard", "command line"})
+        for (const File& file : files)
+            QTest::addRow("%s, %s", file.what, way)
+                << way << file.name << file.before << file.after;
 }
 
 void KeepShortcutTest::aFileKeepsItsKind() {
+    QFETCH(QString, way);
     QFETCH(QString, name);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
@@ -281,7 +335,9 @@ void KeepShortcutTest::aFileKeepsItsKind() {
     QVERIFY(writeBytes(file, before));
     const bool realPlayer = name.endsWith(".ram");
     const QString typed = "http://edited.example/?a=1&b=2";
-    openEditAndSave(file, realPlayer ? "( RealAudio ) " + typed : typed);
+    openEditAndSave(file, realPlayer ? "( RealAudio ) " + typed : typed, way);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_app.messages(), 0);
     QCOMPARE(m_main->OURL(), realPlayer ? "( RealAudio ) " + typed : typed);
     QCOMPARE(m_main->FN(), file);
