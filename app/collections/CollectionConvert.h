@@ -6,6 +6,7 @@
 // display, and may run on a thread of its own.
 #pragma once
 
+#include "BookmarkTree.h"
 #include "LinkFileKinds.h"
 
 #include <QList>
@@ -51,6 +52,16 @@ struct Request {
     // The kind of link file written into a folder target (.url when none is given).
     const linkfilekinds::FileKind* kind = nullptr;
 };
+
+// A source read whole: its tree (the root is a folder titled by the source), and what could
+// not be read (files that are no link files, bookmarklets, a browser's queries), or why the
+// source as a whole could not be read (`failure` of the outcome).
+struct Read {
+    bookmarks::Node root;
+    QList<Skipped> skipped;
+    QString failure;
+};
+Read readSource(const QString& source, const std::atomic<bool>* cancel = nullptr);
 
 // Whether `path` names a whole collection rather than one link file: a folder, a bookmark
 // file, or a browser's store.
