@@ -108,7 +108,9 @@ private:
 
 struct Tag {
     QByteArray name;                                         // in capitals; "/A" for an end tag
-    QList<std::pair<QByteArray, QByteArrayView>> attributes; // names in capitals, raw values
+    QList<std::pair<QByteArray, QByteArrayView>> attributes; // names in capitals, raw
+    // Its ">" was found: a tag cut off by the end of the file counts for nothing.
+    bool closed = false;
 };
 
 // Reads the tag that starts at `bytes[pos]` ('<'), leaving `pos` after its '>'.
@@ -156,7 +158,8 @@ Tag readTag(QByteArrayView bytes, qsizetype& pos) {
         if (!name.isEmpty())
             tag.attributes.emplaceBack(name, value);
     }
-    pos = i < size ? i + 1 : size;
+    tag.closed = i < size;
+    pos = tag.closed ? i + 1 : size;
     return tag;
 }
 
@@ -199,7 +202,8 @@ public:
                 ++pos;
                 continue;
             }
-            tag(readTag(m_bytes, pos));
+            if (const Tag found = readTag(m_bytes, pos); found.closed)
+                tag(found);
         }
         endCapture();
         if (!m_heading.isEmpty())
@@ -283,12 +287,9 @@ private:
             startCapture(Capture::FolderTitle);
         } else if (name == "DL") {
             endCapture();
-            // The first list is the root's; later ones open the folder named just before, and
-            // a list with no folder before it is read into the folder it stands in.
-            if (!m_rootListSeen) {
-                m_rootListSeen = true;
-                m_opened.push_back(false);
-            } else if (m_pendingFolder) {
+            // A list opens the folder named just before it; one with no folder before it (the
+            // root's list, which Safari leaves out) is read into the folder it stands in.
+            if (m_pendingFolder) {
                 m_open.push_back(m_pendingFolder);
                 m_opened.push_back(true);
             } else {
@@ -341,7 +342,6 @@ private:
     std::vector<Node*> m_open;
     // For each <DL> met and not yet closed, whether it opened a folder of m_open.
     std::vector<bool> m_opened;
-    bool m_rootListSeen = false;
     Node* m_pendingFolder = nullptr; // the folder an <H3> named, for the <DL> after it
     Node* m_item = nullptr;          // the last link or folder, for a <DD>
     Capture m_capture = Capture::None;
@@ -351,11 +351,12 @@ private:
 };
 
 bool validUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8);
     // Decoded in pieces, so that a large file is never held twice.
     constexpr qsizetype Piece = 1 << 20;
     for (qsizetype pos = 0; pos < bytes.size(); pos += Piece) {
-        (void)decoder.decode(bytes.sliced(pos, std::min(Piece, bytes.size() - pos)));
+        const QString piece =
+            decoder.decode(bytes.sliced(pos, std::min(Piece, bytes.size() - pos)));
         if (decoder.hasError())
             return false;
     }
