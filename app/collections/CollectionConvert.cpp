@@ -207,6 +207,24 @@ private:
     QString m_current;
 };
 
+// Makes the target folder (and the folders it is in) where it is not there yet: 0, or the
+// errno of the step that failed.
+int makeFolder(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return 0;
+    int error = errno;
+    if (error == ENOENT) {
+        const QString parent = QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).path();
+        if (parent != path && makeFolder(parent) == 0 && ::mkdir(name.constData(), 0777) == 0)
+            return 0;
+        error = errno;
+    }
+    return error ? error : EIO;
+}
+
 bool targetIsBookmarkFile(const QString& target) {
     const linkfilekinds::CollectionKind* kind = linkfilekinds::collectionNamed(target);
     return kind && kind->writable && !isFolder(target);
@@ -234,12 +252,9 @@ void writeFolderTarget(const Read& read, const Request& request, Outcome& outcom
                        const ProgressReport& progress, const std::atomic<bool>* cancel) {
     const linkfilekinds::FileKind* kind =
         request.kind ? request.kind : linkfilekinds::folderKinds().value(0);
-    if (!QFileInfo(request.target).isDir() && !QDir().mkpath(request.target)) {
-        struct stat st;
-        const int error =
-            ::stat(QFile::encodeName(request.target).constData(), &st) == 0 ? ENOTDIR : errno;
-        outcome.failure = QStringLiteral("%1: %2").arg(
-            request.target, twk::describeWriteFailure(error ? error : EACCES) + u'.');
+    if (const int error = makeFolder(request.target)) {
+        outcome.failure =
+            QStringLiteral("%1: %2").arg(request.target, twk::describeWriteFailure(error) + u'.');
         return;
     }
     FolderWriter writer(*kind, outcome, progress, cancel);
