@@ -26,10 +26,6 @@ namespace {
 
 using bookmarks::Node;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Collections", text);
-}
-
 // The largest bookmark file or Chromium file read: far past any browser's, short of what would
 // take the machine's memory.
 constexpr qint64 MaxSourceBytes = qint64(2) * 1024 * 1024 * 1024;
@@ -46,7 +42,8 @@ std::optional<QByteArray> readWhole(const QString& path, QString& failure) {
         return std::nullopt;
     }
     if (file.size() > MaxSourceBytes) {
-        failure = QStringLiteral("%1: %2").arg(path, tr("The file is too large to be read."));
+        failure = QStringLiteral("%1: %2").arg(
+            path, QCoreApplication::translate("Collections", "The file is too large to be read."));
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
@@ -60,22 +57,28 @@ std::optional<QByteArray> readWhole(const QString& path, QString& failure) {
 // The path of folder titles and the title of a bookmark, to name it on a line of its own.
 QString itemName(const QStringList& folders, const Node& node) {
     QStringList parts = folders;
-    parts << (node.type == Node::Type::Separator ? tr("(separator)") : node.title);
+    parts << (node.type == Node::Type::Separator
+                  ? QCoreApplication::translate("Collections", "(separator)")
+                  : node.title);
     return parts.join(u'/');
 }
 
 // Why a bookmark is not written as a file of its own: empty when it is.
 QString whyNotAFile(const Node& node, const linkfilekinds::FileKind& kind) {
     if (node.type == Node::Type::Separator)
-        return tr("A separator, which no folder of files can hold.");
+        return QCoreApplication::translate("Collections",
+                                           "A separator, which no folder of files can hold.");
     const QString scheme = node.url.section(u':', 0, 0).toLower();
     if (scheme == u"javascript")
-        return tr("A bookmarklet (javascript:), which runs in the browser's page and is no link "
-                  "to a place.");
+        return QCoreApplication::translate(
+            "Collections",
+            "A bookmarklet (javascript:), which runs in the browser's page and is no link "
+            "to a place.");
     if (scheme == u"place")
-        return tr("A query of Firefox's (place:), which only Firefox understands.");
+        return QCoreApplication::translate(
+            "Collections", "A query of Firefox's (place:), which only Firefox understands.");
     if (node.url.trimmed().isEmpty())
-        return tr("The bookmark holds no link.");
+        return QCoreApplication::translate("Collections", "The bookmark holds no link.");
     const std::array<QString, 1> streams = {node.url};
     return linkfilekinds::whyCannotHold(kind, streams);
 }
@@ -157,8 +160,10 @@ private:
 
     bool writeFolder(const Node& node, const QString& parent, NamesInFolder& names,
                      const QStringList& titles) {
-        const QString name =
-            names.claim(filenames::safeStem(node.title, tr("Folder"), m_rules), QString());
+        const QString name = names.claim(
+            filenames::safeStem(node.title, QCoreApplication::translate("Collections", "Folder"),
+                                m_rules),
+            QString());
         const QString path = parent + u'/' + name;
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
             m_outcome.failure =
@@ -287,7 +292,8 @@ Read readSource(const QString& source, const std::atomic<bool>* cancel) {
     Read read;
     const QFileInfo info(source);
     if (!info.exists()) {
-        read.failure = QStringLiteral("%1: %2").arg(source, tr("There is no such file or folder."));
+        read.failure = QStringLiteral("%1: %2").arg(
+            source, QCoreApplication::translate("Collections", "There is no such file or folder."));
         return read;
     }
     if (info.isDir()) {
@@ -299,8 +305,10 @@ Read readSource(const QString& source, const std::atomic<bool>* cancel) {
     const linkfilekinds::CollectionKind* kind = linkfilekinds::collectionNamed(source);
     if (!kind) {
         read.failure = QStringLiteral("%1: %2").arg(
-            source, tr("Not a collection of links: a folder, a bookmark file (.html, .htm), a "
-                       "Firefox places.sqlite or a Chromium Bookmarks file."));
+            source, QCoreApplication::translate(
+                        "Collections",
+                        "Not a collection of links: a folder, a bookmark file (.html, .htm), a "
+                        "Firefox places.sqlite or a Chromium Bookmarks file."));
         return read;
     }
     switch (kind->collection) {
@@ -333,8 +341,9 @@ Read readSource(const QString& source, const std::atomic<bool>* cancel) {
         }
         if (!bookmarkfile::looksLikeBookmarkFile(*bytes)) {
             read.failure = QStringLiteral("%1: %2").arg(
-                source, tr("This is not a bookmark file: it does not begin with "
-                           "<!DOCTYPE NETSCAPE-Bookmark-file-1>."));
+                source, QCoreApplication::translate(
+                            "Collections", "This is not a bookmark file: it does not begin with "
+                                           "<!DOCTYPE NETSCAPE-Bookmark-file-1>."));
             break;
         }
         read.root = bookmarkfile::read(*bytes);
