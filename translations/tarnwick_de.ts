@@ -113,6 +113,10 @@
         <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
         <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine &quot;roots&quot;.</translation>
     </message>
+    <message>
+        <source>It is %1, not a file.</source>
+        <translation>Es ist %1, keine Datei.</translation>
+    </message>
 </context>
 <context>
     <name>ComRuntime</name>

@@ -113,6 +113,10 @@
         <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
         <translation>Ce n&apos;est pas un fichier de marque-pages de Chromium : il ne contient pas de « roots ».</translation>
     </message>
+    <message>
+        <source>It is %1, not a file.</source>
+        <translation>C&apos;est %1, pas un fichier.</translation>
+    </message>
 </context>
 <context>
     <name>ComRuntime</name>
