@@ -192,7 +192,7 @@ private:
         const QString path = folder + u'/' + name;
         QString problem;
         if (m_kind.writtenByCore()) {
-            problem = linkexport::writeLink(path, m_kind, node.url);
+            problem = linkexport::writeLink(path, m_kind, node.url, node.title);
         } else {
             std::array<QString, 6> streams;
             streams[0] = node.url;

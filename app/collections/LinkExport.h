@@ -11,8 +11,10 @@
 namespace linkexport {
 
 // Writes `url` to `path` as `kind`, which the core writes (FileKind::writtenByCore); an
-// existing file of that kind keeps everything but its link. Empty when written; else why not,
-// in a sentence.
-QString writeLink(const QString& path, const linkfilekinds::FileKind& kind, const QString& url);
+// existing file of that kind keeps everything but its link. A new file of a kind that keeps a
+// title besides its name gets `title` (none: the kind's own choice). Empty when written; else
+// why not, in a sentence.
+QString writeLink(const QString& path, const linkfilekinds::FileKind& kind, const QString& url,
+                  const QString& title = {});
 
 } // namespace linkexport

@@ -45,6 +45,7 @@ const std::array<FileKind, 5> Kinds = {{
      .reads = Reads::InternetShortcut,
      .read = &linkfile::readers::desktopEntry,
      .write = &linkformats::desktopLinkBytes,
+     .writeTitled = &linkformats::desktopLinkBytes,
      .componentCall = ComponentCall::None,
      .streams = 1,
      .savedInItsKind = linkformats::Format::DesktopLink,

@@ -44,6 +44,10 @@ using Reader = linkfile::Reading (*)(QFile& file, qint64 size, linkfile::Reading
 using Writer = linkformats::Written (*)(const QString& url,
                                         const std::optional<QByteArray>& existing);
 
+// The bytes of a new file of the kind that holds `url` under a title of its own, or why the kind
+// cannot hold `url`.
+using TitledWriter = linkformats::Written (*)(const QString& url, const QString& title);
+
 // The component library's call that writes a kind the core does not write.
 enum class ComponentCall {
     None,          // the core writes the kind
@@ -60,6 +64,10 @@ struct FileKind {
     Reader read;
     // The core's writer; nullptr where the component writes the kind (componentCall says how).
     Writer write;
+    // The writer of a new file that keeps a title besides its name (a desktop link's Name, which
+    // file managers show in place of the file's name), for a bookmark written as a file; nullptr
+    // where a file's only title is its name.
+    TitledWriter writeTitled = nullptr;
     ComponentCall componentCall;
     // How many streams of a play list a file of the kind keeps: the rest are not written.
     int streams;

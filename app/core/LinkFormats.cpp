@@ -347,6 +347,10 @@ QString flawIn(const QString& url) {
 }
 
 Written desktopLinkBytes(const QString& url) {
+    return desktopLinkBytes(url, QString());
+}
+
+Written desktopLinkBytes(const QString& url, const QString& name) {
     if (const QString flaw = flawIn(url); !flaw.isEmpty())
         return {{}, flaw};
     if (url.isEmpty())
@@ -354,13 +358,13 @@ Written desktopLinkBytes(const QString& url) {
                 QCoreApplication::translate("LinkFormats",
                                             "There is no link to write: the link is empty.")};
     const QString host = QUrl(url).host();
-    const QString name = host.isEmpty() ? url : host;
+    const QString shown = !name.trimmed().isEmpty() ? name : host.isEmpty() ? url : host;
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Link\n"
                                         "Name=%1\n"
                                         "URL=%2\n"
                                         "Icon=text-html\n")
-                             .arg(escapeDesktopValue(name), escapeDesktopValue(url));
+                             .arg(escapeDesktopValue(shown), escapeDesktopValue(url));
     return {text.toUtf8(), {}};
 }
 

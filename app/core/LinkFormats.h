@@ -62,6 +62,9 @@ struct Written {
 // A desktop entry of Type=Link: Name (the link's host, or the link itself when it has none),
 // URL, and an icon every icon theme has for web pages. UTF-8, lines end in LF.
 Written desktopLinkBytes(const QString& url);
+// The same named `name`, which file managers show in place of the file's own name (a bookmark's
+// title); a blank name is taken as none.
+Written desktopLinkBytes(const QString& url, const QString& name);
 
 // An XML property list with the one key "URL", as macOS writes a .webloc. UTF-8, LF. The link
 // goes without the blanks around it, which no reader would keep.

@@ -340,6 +340,13 @@ void tst_Collections::folderToBookmarkFileAndBack() {
     for (const QString& name : fileNamesUnder(back))
         if (QFileInfo(back + '/' + name).isFile())
             QVERIFY2(name.endsWith(kind), qPrintable(name));
+    // A kind that shows a title of its own in file managers (a desktop link's Name) shows the
+    // bookmark's, not the link's host.
+    if (linkfilekinds::folderKindNamed(kind.sliced(1))->writeTitled) {
+        const QString title = QString::fromUtf8("Caf\u00E9 & Bar's");
+        QVERIFY(readBytes(back + '/' + title + kind).contains("\nName=" + title.toUtf8() + '\n'));
+        QVERIFY(readBytes(back + "/Windows Update" + kind).contains("\nName=Windows Update\n"));
+    }
 }
 
 void tst_Collections::neverOverwritesAndReportsWhatItSkips() {
