@@ -31,6 +31,9 @@ QString resultWord(Result result);
 // The result as a window shows it, translated (context "LinkCheck").
 QString resultLabel(Result result);
 
+// What was found, in a sentence or two for a message box (context "LinkCheck").
+QString sentence(const Finding& finding);
+
 } // namespace linkcheck
 
 Q_DECLARE_METATYPE(linkcheck::Finding)

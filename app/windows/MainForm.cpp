@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "CheckLink.h"
 #include "ComponentObject.h"
 #include "DialogFolder.h"
 #include "EndProgram.h"
@@ -154,6 +155,7 @@ void MainForm::buildMenus() {
     mnmSpaceOpen = addSeparator(mnmLink, "mnmSpaceOpen");
     mnmOpenLink =
         addItem(mnmLink, "mnmOpenLink", tr("&Open Link"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnmCheckLink = addItem(mnmLink, "mnmCheckLink", tr("&Check Link"));
 
     mnuOption = addMenu(m_menuBar, "mnuOption", tr("&Option"));
     mnuShowTips = addItem(mnuOption, "mnuShowTips", tr("Show &Tips at Startup"));
@@ -190,6 +192,8 @@ void MainForm::buildMenus() {
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);
+    connect(mnmCheckLink, &QAction::triggered, this,
+            [this] { checklink::start(URLtxt->text(), this, mnmCheckLink); });
     connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
     connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
     for (std::size_t i = 0; i < kinds.size(); ++i) {

@@ -95,7 +95,8 @@ public:
     QAction* mnmGother = nullptr;
     QAction* mnmSSL = nullptr;
     QAction* mnmSpaceOpen = nullptr;
-    QAction* mnmOpenLink = nullptr; // hands the link to the desktop's default handler
+    QAction* mnmOpenLink = nullptr;  // hands the link to the desktop's default handler
+    QAction* mnmCheckLink = nullptr; // asks the link's server whether it still answers
 
     QMenu* mnuOption = nullptr;
     QAction* mnuShowTips = nullptr;

@@ -290,6 +290,7 @@ void MainFormTest::menuTree() {
         "  mnmSSL SSL HTTP Link ",
         "  mnmSpaceOpen -",
         "  mnmOpenLink &Open Link Ctrl+L",
+        "  mnmCheckLink &Check Link ",
         "mnuOption &Option",
         "  mnuShowTips Show &Tips at Startup  ticked",
         "  mnuStartupWizard Show &Startup Wizard  ticked",
