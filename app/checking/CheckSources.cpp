@@ -1,19 +1,15 @@
 #include "CheckSources.h"
 
+#include "CollectionConvert.h"
 #include "LinkDocument.h"
 #include "LinkReader.h"
 
 #include <QFileInfo>
 
-#ifdef TWK_HAS_COLLECTIONS
-#include "CollectionConvert.h"
-#endif
-
 namespace linkcheck {
 
 namespace {
 
-#ifdef TWK_HAS_COLLECTIONS
 // A bookmark's place in its file: its folders' titles (below the root, which is named for the
 // file) and its own.
 QString bookmarkPath(const QString& file, const QStringList& folders, const QString& title) {
@@ -45,7 +41,6 @@ void collect(const bookmarks::Node& folder, const QString& collection, bool isBo
         }
     }
 }
-#endif
 
 } // namespace
 
@@ -81,7 +76,6 @@ QList<Entry> linkFileEntries(const QString& path, QString* problem) {
 Gathered gather(const QStringList& sources) {
     Gathered gathered;
     for (const QString& source : sources) {
-#ifdef TWK_HAS_COLLECTIONS
         if (collection::isCollection(source)) {
             const collection::Read read = collection::readSource(source);
             if (!read.failure.isEmpty()) {
@@ -94,7 +88,6 @@ Gathered gather(const QStringList& sources) {
             collect(read.root, source, !QFileInfo(source).isDir(), folders, gathered.entries);
             continue;
         }
-#endif
         QString problem;
         const QList<Entry> entries = linkFileEntries(source, &problem);
         if (entries.isEmpty() && !problem.isEmpty())

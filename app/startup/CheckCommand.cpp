@@ -90,8 +90,12 @@ int run(const Options& options) {
                 say(lineOf(entry, finding), stdout);
                 ++counts[std::size_t(finding.result)];
                 ++done;
-                if (finding.result == Result::Moved && !entry.file.isEmpty())
-                    moves << movedlinks::Move{entry.file, entry.stream, entry.link, finding.detail};
+                if (finding.result == Result::Moved) {
+                    const bool inBookmarkFile = entry.file.isEmpty();
+                    moves << movedlinks::Move{inBookmarkFile ? entry.bookmarkFile : entry.file,
+                                              inBookmarkFile, entry.stream, entry.link,
+                                              finding.detail};
+                }
             }
             if (showProgress) {
                 std::fflush(stdout);

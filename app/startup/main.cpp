@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
         // translations of what goes wrong.
         const Terminal terminal(argc, argv);
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
-        return convert::run(early.file, early.target);
+        return convert::run(early.file, early.target, early.kind);
     }
     case cmdline::Request::Action::Check: {
         // As --convert: no display; the event loop of the core application object carries the
@@ -164,7 +164,7 @@ int main(int argc, char* argv[]) {
         return answerOnTerminal(request);
     case cmdline::Request::Action::Convert:
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
-        return convert::run(request.file, request.target);
+        return convert::run(request.file, request.target, request.kind);
     case cmdline::Request::Action::Check:
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return checkcommand::run({request.sources, request.timeoutSeconds, request.updateMoved});

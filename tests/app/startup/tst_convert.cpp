@@ -224,7 +224,8 @@ void ConvertTest::helpNamesIt() {
     // Each option with what it takes; --open-link takes every kind the reader reads.
     for (const char* expected :
          {"--convert <SOURCE> <TARGET> Reads the link file SOURCE", ".desktop, .webloc",
-          "--open-link <file> Opens the link in <file> (.url, .ram, .desktop or .webloc)"})
+          "--open-link <file> Opens the link in <file> (.url, .ram, .desktop, .webloc or "
+          ".website)"})
         QVERIFY2(out.contains(QLatin1String(expected)), qPrintable(out));
 }
 
