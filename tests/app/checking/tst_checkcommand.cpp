@@ -141,6 +141,51 @@ private slots:
             QVERIFY2(run.err.contains("tarnwick: missing.url: "), qPrintable(run.err));
     }
 
+    // A folder is checked with its subfolders, each link under its own file; a bookmark file
+    // with each bookmark under its path of folders; what holds no link is named on standard
+    // error and changes nothing of the status.
+    void collections() {
+        const auto& s = *m_server;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Favorites/Sub"));
+        writeBytes(dir.filePath("Favorites/a.url"), shortcut(s.http("ok")));
+        writeBytes(dir.filePath("Favorites/Sub/b.url"), shortcut(s.http("ok?b")));
+        writeBytes(dir.filePath("Favorites/desktop.ini"), "[.ShellClassInfo]\r\n");
+        writeBytes(dir.filePath("bookmarks.html"), bookmarkFile());
+        const Run run = tarnwick({"--check", "Favorites", "bookmarks.html"}, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(sortedLines(run.out),
+                 (QStringList{
+                     "alive\t200\tFavorites/Sub/b.url\t" + s.http("ok?b") + "\t-",
+                     "alive\t200\tFavorites/a.url\t" + s.http("ok") + "\t-",
+                     "alive\t200\tbookmarks.html > Tools > Same title\t" + s.http("ok") + "\t-",
+                     "moved\t301\tbookmarks.html > Tools > Old home\t" + s.http("moved301") + "\t" +
+                         s.http("ok"),
+                     "not-checked\t-\tbookmarks.html > Script\tjavascript:void(0)\tjavascript: "
+                     "links are not checked",
+                 }));
+        QVERIFY2(run.err.contains("desktop.ini"), qPrintable(run.err));
+    }
+
+    // In a bookmark file the moved link's bookmarks get the new address, the file is written
+    // again whole, and every other bookmark keeps its address and attributes.
+    void updateMovedInBookmarkFile() {
+        const auto& s = *m_server;
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("bookmarks.html"), bookmarkFile());
+        const Run run = tarnwick({"--check", "--update-moved", "bookmarks.html"}, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("bookmarks.html: moved links updated"), qPrintable(run.err));
+        const QByteArray after = readBytes(dir.filePath("bookmarks.html"));
+        QVERIFY2(!after.contains(s.http("moved301").toUtf8()), after.constData());
+        QCOMPARE(after.count("HREF=\"" + s.http("ok").toUtf8() + "\""), 2);
+        QVERIFY(after.contains("javascript:void(0)"));
+        QVERIFY(after.contains("ICON_URI=\"http://icons.example/i.ico\""));
+        QVERIFY(after.contains("<H3"));
+        const Run again = tarnwick({"--check", "bookmarks.html"}, dir.path());
+        QVERIFY2(!again.out.contains("moved"), qPrintable(again.out));
+    }
+
     void timeout() {
         writeBytes(m_folder.filePath("slow.url"), shortcut(m_server->http("slow")));
         const Run run = tarnwick({"--check", "--timeout", "0.5", "slow.url"}, m_folder.path());
@@ -209,6 +254,21 @@ private slots:
     }
 
 private:
+    QByteArray bookmarkFile() const {
+        return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+               "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n"
+               "    <DT><H3 ADD_DATE=\"1600000000\">Tools</H3>\n    <DL><p>\n"
+               "        <DT><A HREF=\"" +
+               m_server->http("moved301").toUtf8() +
+               "\" ADD_DATE=\"1600000001\" ICON_URI=\"http://icons.example/i.ico\">Old "
+               "home</A>\n"
+               "        <DT><A HREF=\"" +
+               m_server->http("ok").toUtf8() +
+               "\">Same title</A>\n    </DL><p>\n"
+               "    <DT><A HREF=\"javascript:void(0)\">Script</A>\n</DL><p>\n";
+    }
+
     std::unique_ptr<testsupport::CheckServer> m_server;
     QTemporaryDir m_folder;
 };
