@@ -48,6 +48,48 @@
     </message>
 </context>
 <context>
+    <name>CheckCommand</name>
+    <message>
+        <source>%1 links: %2 alive, %3 moved, %4 redirected, %5 dead, %6 unreachable, %7 with a certificate problem, %8 not checked</source>
+        <translation>%1 Links: %2 erreichbar, %3 umgezogen, %4 umgeleitet, %5 tot, %6 nicht erreichbar, %7 mit Zertifikatsproblem, %8 nicht geprüft</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 von %2 Links geprüft</translation>
+    </message>
+    <message>
+        <source>moved links updated</source>
+        <translation>umgezogene Links aktualisiert</translation>
+    </message>
+</context>
+<context>
+    <name>Collections</name>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firefox bookmarks could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no bookmarks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation type="unfinished">Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ComRuntime</name>
     <message>
         <source>The component is not installed (its class is not registered)</source>
@@ -136,12 +178,76 @@ Try &apos;tarnwick --help&apos; for more information.
         <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Liest die Link-Datei SOURCE (%1) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (%2); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
     </message>
+    <message>
+        <source>With --convert: converts a whole collection, a folder of link files (%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file, into a bookmark file or a folder, one link file of the kind &lt;kind&gt; (%2; %3 when not given) a bookmark. Each item not converted is named on standard error; the status is 0 when all were, 2 when some were skipped, 1 when nothing could be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checks the links of each SOURCE (a link file, a folder of them or a bookmark file): one line a link on standard output, tab-separated (result, HTTP code, source, link, new address or reason), and a summary on standard error. Exit status 0 when every link checked is alive, 2 when some are not, 1 when a source cannot be read. Shows no window and needs no display.</source>
+        <translation>Prüft die Links jeder QUELLE (eine Linkdatei, ein Ordner davon oder eine Lesezeichendatei): eine Zeile je Link auf der Standardausgabe, durch Tabulatoren getrennt (Ergebnis, HTTP-Code, Quelle, Link, neue Adresse oder Grund), und eine Zusammenfassung auf der Standardfehlerausgabe. Exit-Status 0, wenn jeder geprüfte Link erreichbar ist, 2, wenn einige es nicht sind, 1, wenn eine Quelle nicht gelesen werden kann. Zeigt kein Fenster und braucht keine Anzeige.</translation>
+    </message>
+    <message>
+        <source>With --check: how long one request may take, in seconds (10 when not given).</source>
+        <translation>Mit --check: wie lange eine Anfrage dauern darf, in Sekunden (10, wenn nicht angegeben).</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>With --check: writes the new address of each link that moved (a permanent redirect) into its file, keeping all else the file holds.</source>
+        <translation>Mit --check: schreibt die neue Adresse jedes umgezogenen Links (eine dauerhafte Umleitung) in seine Datei; alles andere in der Datei bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>--check goes with neither --open-link nor --convert.</source>
+        <translation>--check geht weder mit --open-link noch mit --convert zusammen.</translation>
+    </message>
+    <message>
+        <source>--timeout and --update-moved go with --check only.</source>
+        <translation>--timeout und --update-moved gehen nur mit --check.</translation>
+    </message>
+    <message>
+        <source>--check takes a link file, a folder or a bookmark file.</source>
+        <translation>--check nimmt eine Linkdatei, einen Ordner oder eine Lesezeichendatei.</translation>
+    </message>
+    <message>
+        <source>--timeout takes a number of seconds up to 3600, not %1.</source>
+        <translation>--timeout nimmt eine Anzahl Sekunden bis 3600, nicht %1.</translation>
+    </message>
+    <message>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind goes with --convert only.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Der Name des Ziels muss auf %1 enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
+    </message>
+    <message>
+        <source>A collection is converted into a bookmark file (.html, .htm) or a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind is for a folder target; a bookmark file holds its links itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupted: the %1 links and %2 folders written so far are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -240,6 +346,22 @@ Try &apos;tarnwick --help&apos; for more information.
         <source>Web Location ( *.webloc )</source>
         <translation>Web-Adresse ( *.webloc )</translation>
     </message>
+    <message>
+        <source>Pinned Site ( *.website )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html *.htm )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firefox Bookmarks ( places.sqlite )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromium Bookmarks ( Bookmarks )</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -267,10 +389,116 @@ Try &apos;tarnwick --help&apos; for more information.
     </message>
 </context>
 <context>
+    <name>LinkCheck</name>
+    <message>
+        <source>The link works: the file is there.</source>
+        <translation>Der Link funktioniert: Die Datei ist vorhanden.</translation>
+    </message>
+    <message>
+        <source>The link works (HTTP %1).</source>
+        <translation>Der Link funktioniert (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The link has moved for good (HTTP %1) to:
+%2
+
+The new address is the one to keep.</source>
+        <translation>Der Link ist dauerhaft umgezogen (HTTP %1) nach:
+%2
+
+Die neue Adresse ist die, die Sie behalten sollten.</translation>
+    </message>
+    <message>
+        <source>The link works through a temporary redirect (HTTP %1) to:
+%2</source>
+        <translation>Der Link funktioniert über eine vorübergehende Umleitung (HTTP %1) nach:
+%2</translation>
+    </message>
+    <message>
+        <source>The link is dead: %1.</source>
+        <translation>Der Link ist tot: %1.</translation>
+    </message>
+    <message>
+        <source>The link is dead: the server answered HTTP %1 %2.</source>
+        <translation>Der Link ist tot: Der Server antwortete HTTP %1 %2.</translation>
+    </message>
+    <message>
+        <source>The link could not be reached: %1.</source>
+        <translation>Der Link war nicht erreichbar: %1.</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate is not trusted, so the link was not followed: %1</source>
+        <translation>Dem Zertifikat der Website wird nicht vertraut, daher wurde dem Link nicht gefolgt: %1</translation>
+    </message>
+    <message>
+        <source>The link was not checked: %1.</source>
+        <translation>Der Link wurde nicht geprüft: %1.</translation>
+    </message>
+    <message>
+        <source>not an address</source>
+        <translation>keine Adresse</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
+    </message>
+    <message>
+        <source>%1: links are not checked</source>
+        <translation>%1:-Links werden nicht geprüft</translation>
+    </message>
+    <message>
+        <source>no host in the address</source>
+        <translation>kein Host in der Adresse</translation>
+    </message>
+    <message>
+        <source>name not found</source>
+        <translation>Name nicht gefunden</translation>
+    </message>
+    <message>
+        <source>timed out after %1 s</source>
+        <translation>Zeitüberschreitung nach %1 s</translation>
+    </message>
+    <message>
+        <source>redirect loop</source>
+        <translation>Umleitungsschleife</translation>
+    </message>
+    <message>
+        <source>more than %1 redirects</source>
+        <translation>mehr als %1 Umleitungen</translation>
+    </message>
+    <message>
+        <source>redirected to %1, which is not checked</source>
+        <translation>umgeleitet nach %1, das nicht geprüft wird</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>connection closed</source>
+        <translation>Verbindung geschlossen</translation>
+    </message>
+</context>
+<context>
     <name>LinkFileKinds</name>
     <message>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFolder</name>
+    <message>
+        <source>Not a link file: its name ends in none of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A symbolic link to a folder, which is not followed.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -658,6 +886,25 @@ Try &apos;tarnwick --help&apos; for more information.
         <source>Do you want to save the link in another file?</source>
         <translation>Möchten Sie den Link in einer anderen Datei speichern?</translation>
     </message>
+    <message>
+        <source>&amp;Check Link</source>
+        <translation>Link &amp;prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>MovedLinks</name>
+    <message>
+        <source>The link in the file is no longer the one checked; the file is left as it is.</source>
+        <translation>Der Link in der Datei ist nicht mehr der geprüfte; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The file is too large to be a bookmark file.</source>
+        <translation>Die Datei ist zu groß für eine Lesezeichendatei.</translation>
+    </message>
+    <message>
+        <source>The file is no longer a bookmark file; it is left as it is.</source>
+        <translation>Die Datei ist keine Lesezeichendatei mehr; sie bleibt, wie sie ist.</translation>
+    </message>
 </context>
 <context>
     <name>SafeWrite</name>
@@ -711,6 +958,52 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     <message>
         <source>Tarnwick logo</source>
         <translation>Tarnwick-Logo</translation>
+    </message>
+</context>
+<context>
+    <name>collection</name>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(separator)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A separator, which no folder of files can hold.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The bookmark holds no link.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such file or folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>collection::FolderWriter</name>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,48 @@
     </message>
 </context>
 <context>
+    <name>CheckCommand</name>
+    <message>
+        <source>%1 links: %2 alive, %3 moved, %4 redirected, %5 dead, %6 unreachable, %7 with a certificate problem, %8 not checked</source>
+        <translation>%1 liens : %2 valides, %3 déplacés, %4 redirigés, %5 morts, %6 injoignables, %7 avec un problème de certificat, %8 non vérifiés</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 liens vérifiés sur %2</translation>
+    </message>
+    <message>
+        <source>moved links updated</source>
+        <translation>liens déplacés mis à jour</translation>
+    </message>
+</context>
+<context>
+    <name>Collections</name>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firefox bookmarks could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no bookmarks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation type="unfinished">Ce fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ComRuntime</name>
     <message>
         <source>The component is not installed (its class is not registered)</source>
@@ -136,12 +178,76 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Lit le fichier de lien SOURCE (%1) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (%2) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
     </message>
+    <message>
+        <source>With --convert: converts a whole collection, a folder of link files (%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file, into a bookmark file or a folder, one link file of the kind &lt;kind&gt; (%2; %3 when not given) a bookmark. Each item not converted is named on standard error; the status is 0 when all were, 2 when some were skipped, 1 when nothing could be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checks the links of each SOURCE (a link file, a folder of them or a bookmark file): one line a link on standard output, tab-separated (result, HTTP code, source, link, new address or reason), and a summary on standard error. Exit status 0 when every link checked is alive, 2 when some are not, 1 when a source cannot be read. Shows no window and needs no display.</source>
+        <translation>Vérifie les liens de chaque SOURCE (un fichier de lien, un dossier de ceux-ci ou un fichier de signets) : une ligne par lien sur la sortie standard, séparée par des tabulations (résultat, code HTTP, source, lien, nouvelle adresse ou raison), et un résumé sur la sortie d&apos;erreur. Code de sortie 0 quand chaque lien vérifié est valide, 2 quand certains ne le sont pas, 1 quand une source ne peut pas être lue. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
+    </message>
+    <message>
+        <source>With --check: how long one request may take, in seconds (10 when not given).</source>
+        <translation>Avec --check : durée maximale d&apos;une requête, en secondes (10 si non indiquée).</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>With --check: writes the new address of each link that moved (a permanent redirect) into its file, keeping all else the file holds.</source>
+        <translation>Avec --check : écrit la nouvelle adresse de chaque lien déplacé (une redirection permanente) dans son fichier, en gardant tout le reste du fichier.</translation>
+    </message>
+    <message>
+        <source>--check goes with neither --open-link nor --convert.</source>
+        <translation>--check ne va ni avec --open-link ni avec --convert.</translation>
+    </message>
+    <message>
+        <source>--timeout and --update-moved go with --check only.</source>
+        <translation>--timeout et --update-moved ne vont qu&apos;avec --check.</translation>
+    </message>
+    <message>
+        <source>--check takes a link file, a folder or a bookmark file.</source>
+        <translation>--check prend un fichier de lien, un dossier ou un fichier de signets.</translation>
+    </message>
+    <message>
+        <source>--timeout takes a number of seconds up to 3600, not %1.</source>
+        <translation>--timeout prend un nombre de secondes jusqu&apos;à 3600, pas %1.</translation>
+    </message>
+    <message>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind goes with --convert only.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Le nom de la cible doit se terminer par %1, ce qui indique quoi écrire.</translation>
+    </message>
+    <message>
+        <source>A collection is converted into a bookmark file (.html, .htm) or a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind is for a folder target; a bookmark file holds its links itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupted: the %1 links and %2 folders written so far are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -240,6 +346,22 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <source>Web Location ( *.webloc )</source>
         <translation>Emplacement web ( *.webloc )</translation>
     </message>
+    <message>
+        <source>Pinned Site ( *.website )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html *.htm )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firefox Bookmarks ( places.sqlite )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromium Bookmarks ( Bookmarks )</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -267,10 +389,116 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     </message>
 </context>
 <context>
+    <name>LinkCheck</name>
+    <message>
+        <source>The link works: the file is there.</source>
+        <translation>Le lien fonctionne : le fichier existe.</translation>
+    </message>
+    <message>
+        <source>The link works (HTTP %1).</source>
+        <translation>Le lien fonctionne (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The link has moved for good (HTTP %1) to:
+%2
+
+The new address is the one to keep.</source>
+        <translation>Le lien a été déplacé définitivement (HTTP %1) vers :
+%2
+
+C&apos;est la nouvelle adresse qu&apos;il faut garder.</translation>
+    </message>
+    <message>
+        <source>The link works through a temporary redirect (HTTP %1) to:
+%2</source>
+        <translation>Le lien fonctionne par une redirection temporaire (HTTP %1) vers :
+%2</translation>
+    </message>
+    <message>
+        <source>The link is dead: %1.</source>
+        <translation>Le lien est mort : %1.</translation>
+    </message>
+    <message>
+        <source>The link is dead: the server answered HTTP %1 %2.</source>
+        <translation>Le lien est mort : le serveur a répondu HTTP %1 %2.</translation>
+    </message>
+    <message>
+        <source>The link could not be reached: %1.</source>
+        <translation>Le lien n&apos;a pas pu être joint : %1.</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate is not trusted, so the link was not followed: %1</source>
+        <translation>Le certificat du site n&apos;est pas reconnu, le lien n&apos;a donc pas été suivi : %1</translation>
+    </message>
+    <message>
+        <source>The link was not checked: %1.</source>
+        <translation>Le lien n&apos;a pas été vérifié : %1.</translation>
+    </message>
+    <message>
+        <source>not an address</source>
+        <translation>pas une adresse</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>fichier inexistant</translation>
+    </message>
+    <message>
+        <source>%1: links are not checked</source>
+        <translation>les liens %1: ne sont pas vérifiés</translation>
+    </message>
+    <message>
+        <source>no host in the address</source>
+        <translation>pas d&apos;hôte dans l&apos;adresse</translation>
+    </message>
+    <message>
+        <source>name not found</source>
+        <translation>nom introuvable</translation>
+    </message>
+    <message>
+        <source>timed out after %1 s</source>
+        <translation>délai dépassé après %1 s</translation>
+    </message>
+    <message>
+        <source>redirect loop</source>
+        <translation>boucle de redirections</translation>
+    </message>
+    <message>
+        <source>more than %1 redirects</source>
+        <translation>plus de %1 redirections</translation>
+    </message>
+    <message>
+        <source>redirected to %1, which is not checked</source>
+        <translation>redirigé vers %1, qui n&apos;est pas vérifié</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connexion refusée</translation>
+    </message>
+    <message>
+        <source>connection closed</source>
+        <translation>connexion fermée</translation>
+    </message>
+</context>
+<context>
     <name>LinkFileKinds</name>
     <message>
         <source>%1 or %2</source>
         <translation>%1 ou %2</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFolder</name>
+    <message>
+        <source>Not a link file: its name ends in none of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A symbolic link to a folder, which is not followed.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -658,6 +886,25 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <source>Do you want to save the link in another file?</source>
         <translation>Voulez-vous enregistrer le lien dans un autre fichier ?</translation>
     </message>
+    <message>
+        <source>&amp;Check Link</source>
+        <translation>&amp;Vérifier le lien</translation>
+    </message>
+</context>
+<context>
+    <name>MovedLinks</name>
+    <message>
+        <source>The link in the file is no longer the one checked; the file is left as it is.</source>
+        <translation>Le lien du fichier n&apos;est plus celui qui a été vérifié ; le fichier reste tel quel.</translation>
+    </message>
+    <message>
+        <source>The file is too large to be a bookmark file.</source>
+        <translation>Le fichier est trop grand pour être un fichier de signets.</translation>
+    </message>
+    <message>
+        <source>The file is no longer a bookmark file; it is left as it is.</source>
+        <translation>Le fichier n&apos;est plus un fichier de signets ; il reste tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>SafeWrite</name>
@@ -711,6 +958,52 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     <message>
         <source>Tarnwick logo</source>
         <translation>Logo de Tarnwick</translation>
+    </message>
+</context>
+<context>
+    <name>collection</name>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(separator)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A separator, which no folder of files can hold.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The bookmark holds no link.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such file or folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>collection::FolderWriter</name>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

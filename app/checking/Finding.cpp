@@ -24,56 +24,45 @@ QString resultWord(Result result) {
     return {};
 }
 
-QString resultLabel(Result result) {
-    switch (result) {
-    case Result::Alive:
-        return QCoreApplication::translate("LinkCheck", "Alive");
-    case Result::Moved:
-        return QCoreApplication::translate("LinkCheck", "Moved");
-    case Result::Redirected:
-        return QCoreApplication::translate("LinkCheck", "Redirected");
-    case Result::Dead:
-        return QCoreApplication::translate("LinkCheck", "Dead");
-    case Result::Unreachable:
-        return QCoreApplication::translate("LinkCheck", "Unreachable");
-    case Result::Certificate:
-        return QCoreApplication::translate("LinkCheck", "Certificate problem");
-    case Result::NotChecked:
-        return QCoreApplication::translate("LinkCheck", "Not checked");
-    }
-    return {};
-}
-
 QString sentence(const Finding& finding) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("LinkCheck", text); };
     switch (finding.result) {
     case Result::Alive:
         if (finding.code == 0)
-            return tr("The link works: the file is there.");
-        return tr("The link works (HTTP %1).").arg(finding.code);
+            return QCoreApplication::translate("LinkCheck", "The link works: the file is there.");
+        return QCoreApplication::translate("LinkCheck", "The link works (HTTP %1).")
+            .arg(finding.code);
     case Result::Moved:
-        return tr("The link has moved for good (HTTP %1) to:\n%2\n\nThe new address is the one "
-                  "to keep.")
+        return QCoreApplication::translate(
+                   "LinkCheck",
+                   "The link has moved for good (HTTP %1) to:\n%2\n\nThe new address is the one "
+                   "to keep.")
             .arg(finding.code)
             .arg(finding.detail);
     case Result::Redirected:
-        return tr("The link works through a temporary redirect (HTTP %1) to:\n%2")
+        return QCoreApplication::translate(
+                   "LinkCheck", "The link works through a temporary redirect (HTTP %1) to:\n%2")
             .arg(finding.code)
             .arg(finding.detail);
     case Result::Dead:
         if (finding.code == 0)
-            return tr("The link is dead: %1.").arg(finding.detail);
-        return tr("The link is dead: the server answered HTTP %1 %2.")
+            return QCoreApplication::translate("LinkCheck", "The link is dead: %1.")
+                .arg(finding.detail);
+        return QCoreApplication::translate("LinkCheck",
+                                           "The link is dead: the server answered HTTP %1 %2.")
             .arg(finding.code)
             .arg(finding.detail)
             .replace(QStringLiteral(" ."), QStringLiteral("."));
     case Result::Unreachable:
-        return tr("The link could not be reached: %1.").arg(finding.detail);
+        return QCoreApplication::translate("LinkCheck", "The link could not be reached: %1.")
+            .arg(finding.detail);
     case Result::Certificate:
-        return tr("The site's certificate is not trusted, so the link was not followed: %1")
+        return QCoreApplication::translate(
+                   "LinkCheck",
+                   "The site's certificate is not trusted, so the link was not followed: %1")
             .arg(finding.detail);
     case Result::NotChecked:
-        return tr("The link was not checked: %1.").arg(finding.detail);
+        return QCoreApplication::translate("LinkCheck", "The link was not checked: %1.")
+            .arg(finding.detail);
     }
     return {};
 }

@@ -28,9 +28,6 @@ struct Finding {
 // scripts can read it.
 QString resultWord(Result result);
 
-// The result as a window shows it, translated (context "LinkCheck").
-QString resultLabel(Result result);
-
 // What was found, in a sentence or two for a message box (context "LinkCheck").
 QString sentence(const Finding& finding);
 

@@ -18,10 +18,6 @@ namespace linkcheck {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("LinkCheck", text);
-}
-
 // Keeps nothing and gives nothing: no site learns from one request what another set.
 class NoCookies : public QNetworkCookieJar {
 public:
@@ -44,20 +40,25 @@ bool isInvalidName(const QString& host) {
 // The finding of a link that needs no request, or nullopt.
 std::optional<Finding> withoutRequest(const QString& link, const QUrl& url) {
     if (link.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return Finding{Result::NotChecked, 0, tr("not an address")};
+        return Finding{Result::NotChecked, 0,
+                       QCoreApplication::translate("LinkCheck", "not an address")};
     const QString scheme = url.scheme().toLower();
     if (scheme == u"file") {
         const QFileInfo file(url.toLocalFile());
         if (file.exists())
             return Finding{Result::Alive, 0, {}};
-        return Finding{Result::Dead, 0, tr("no such file")};
+        return Finding{Result::Dead, 0, QCoreApplication::translate("LinkCheck", "no such file")};
     }
     if (!isWeb(url))
-        return Finding{Result::NotChecked, 0, tr("%1: links are not checked").arg(scheme)};
+        return Finding{
+            Result::NotChecked, 0,
+            QCoreApplication::translate("LinkCheck", "%1: links are not checked").arg(scheme)};
     if (url.host().isEmpty())
-        return Finding{Result::Unreachable, 0, tr("no host in the address")};
+        return Finding{Result::Unreachable, 0,
+                       QCoreApplication::translate("LinkCheck", "no host in the address")};
     if (isInvalidName(url.host().toLower()))
-        return Finding{Result::Unreachable, 0, tr("name not found")};
+        return Finding{Result::Unreachable, 0,
+                       QCoreApplication::translate("LinkCheck", "name not found")};
     return std::nullopt;
 }
 
@@ -304,7 +305,8 @@ void LinkChecker::done(QNetworkReply* reply) {
 
     if (running->timedOut) {
         conclude(*job, {Result::Unreachable, 0,
-                        tr("timed out after %1 s").arg(m_limits.timeoutMs / 1000.0)});
+                        QCoreApplication::translate("LinkCheck", "timed out after %1 s")
+                            .arg(m_limits.timeoutMs / 1000.0)});
     } else if (status > 0) {
         if (!job->useGet && (status == 405 || status == 501)) {
             job->useGet = true;
@@ -312,14 +314,17 @@ void LinkChecker::done(QNetworkReply* reply) {
         } else if (isRedirect(status) && !location.isEmpty()) {
             const QUrl target = job->url.resolved(QUrl::fromEncoded(location));
             if (job->visited.contains(target)) {
-                conclude(*job, {Result::Unreachable, status, tr("redirect loop")});
+                conclude(*job, {Result::Unreachable, status,
+                                QCoreApplication::translate("LinkCheck", "redirect loop")});
             } else if (job->visited.size() > m_limits.redirects) {
                 conclude(*job, {Result::Unreachable, status,
-                                tr("more than %1 redirects").arg(m_limits.redirects)});
+                                QCoreApplication::translate("LinkCheck", "more than %1 redirects")
+                                    .arg(m_limits.redirects)});
             } else if (!isWeb(target) || target.host().isEmpty()) {
-                conclude(*job,
-                         {Result::Unreachable, status,
-                          tr("redirected to %1, which is not checked").arg(target.toString())});
+                conclude(*job, {Result::Unreachable, status,
+                                QCoreApplication::translate(
+                                    "LinkCheck", "redirected to %1, which is not checked")
+                                    .arg(target.toString())});
             } else {
                 if (job->firstRedirect == 0)
                     job->firstRedirect = status;
@@ -330,7 +335,8 @@ void LinkChecker::done(QNetworkReply* reply) {
                 job->visited << target;
                 job->url = target;
                 if (isInvalidName(hostKey(target)))
-                    conclude(*job, {Result::Unreachable, 0, tr("name not found")});
+                    conclude(*job, {Result::Unreachable, 0,
+                                    QCoreApplication::translate("LinkCheck", "name not found")});
                 else
                     next(std::move(job));
             }
@@ -362,13 +368,13 @@ void LinkChecker::done(QNetworkReply* reply) {
             QString reason;
             switch (error) {
             case QNetworkReply::HostNotFoundError:
-                reason = tr("name not found");
+                reason = QCoreApplication::translate("LinkCheck", "name not found");
                 break;
             case QNetworkReply::ConnectionRefusedError:
-                reason = tr("connection refused");
+                reason = QCoreApplication::translate("LinkCheck", "connection refused");
                 break;
             case QNetworkReply::RemoteHostClosedError:
-                reason = tr("connection closed");
+                reason = QCoreApplication::translate("LinkCheck", "connection closed");
                 break;
             default:
                 reason = reply->errorString();

@@ -18,12 +18,10 @@ namespace movedlinks {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("MovedLinks", text);
-}
-
 QString noLongerThere() {
-    return tr("The link in the file is no longer the one checked; the file is left as it is.");
+    return QCoreApplication::translate(
+        "MovedLinks",
+        "The link in the file is no longer the one checked; the file is left as it is.");
 }
 
 // The most of a bookmark file read back: far beyond any browser's export.
@@ -89,11 +87,13 @@ QString updateBookmarkFile(const QString& path, const QList<Move>& moves) {
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString() + u'.';
     if (file.size() > MaxBookmarkFileBytes)
-        return tr("The file is too large to be a bookmark file.");
+        return QCoreApplication::translate("MovedLinks",
+                                           "The file is too large to be a bookmark file.");
     const QByteArray bytes = file.readAll();
     file.close();
     if (!bookmarkfile::looksLikeBookmarkFile(bytes))
-        return tr("The file is no longer a bookmark file; it is left as it is.");
+        return QCoreApplication::translate(
+            "MovedLinks", "The file is no longer a bookmark file; it is left as it is.");
     bookmarks::Node root = bookmarkfile::read(bytes);
     QHash<QString, QString> newAddress;
     for (const Move& move : moves)
