@@ -22,3 +22,8 @@ hyperfine --warmup 1 --runs 5 "$bin/twk --batch < $work/calls.tsv" "$bin/twk Mai
 if [ -x "$bin/tarnwick" ] && [ -x "$build/bench/minimal_window" ]; then
   bash bench/startup.sh "$build"
 fi
+
+# tarnwick --check against a local server that answers after 200 ms (bench/README.md).
+if [ -x "$bin/tarnwick" ]; then
+  python3 bench/check.py "$build"
+fi
