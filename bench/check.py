@@ -121,7 +121,11 @@ def main():
         ideal = args.links / 8 * args.delay / 1000.0
         print("tarnwick --check: %d links on %d hosts, %d ms a request" %
               (args.links, args.hosts, args.delay))
-        print("  wall %.2f s, ideal %.2f s, ratio %.2f (goal <= 1.5)" % (took, ideal, took / ideal))
+        if ideal > 0:
+            print("  wall %.2f s, ideal %.2f s, ratio %.2f (goal <= 1.5)" %
+                  (took, ideal, took / ideal))
+        else:
+            print("  wall %.2f s" % took)
         print("  requests %d, most at once %d (limit 8), most on one host %d (limit 2)" %
               (state["requests"], state["most"], max(most.values() or [0])))
         print("  peak memory %.1f MiB, one link %.1f MiB, above it %.1f MiB (goal < 64)" %

@@ -10,32 +10,22 @@ namespace linkcheck {
 
 namespace {
 
-// A bookmark's place in its file: its folders' titles (below the root, which is named for the
-// file) and its own.
-QString bookmarkPath(const QString& file, const QStringList& folders, const QString& title) {
-    QStringList parts{file};
-    parts += folders;
-    parts << title;
-    return parts.join(QStringLiteral(" > "));
-}
-
 void collect(const bookmarks::Node& folder, const QString& collection, bool isBookmarkFile,
-             QStringList& folders, QList<Entry>& entries) {
+             const QString& folders, QList<Entry>& entries) {
     for (const bookmarks::Node& node : folder.children) {
         if (node.type == bookmarks::Node::Type::Folder) {
-            folders << node.title;
-            collect(node, collection, isBookmarkFile, folders, entries);
-            folders.removeLast();
+            collect(node, collection, isBookmarkFile,
+                    folders.isEmpty() ? node.title : folders + QStringLiteral(" > ") + node.title,
+                    entries);
         } else if (node.type == bookmarks::Node::Type::Link) {
             Entry entry;
             entry.title = node.title;
             entry.link = node.url;
             if (isBookmarkFile || node.file.isEmpty()) {
                 entry.bookmarkFile = collection;
-                entry.source = bookmarkPath(collection, folders, node.title);
+                entry.folders = folders;
             } else {
                 entry.file = node.file;
-                entry.source = node.file;
             }
             entries << entry;
         }
@@ -43,6 +33,15 @@ void collect(const bookmarks::Node& folder, const QString& collection, bool isBo
 }
 
 } // namespace
+
+QString sourceOf(const Entry& entry) {
+    if (!entry.file.isEmpty())
+        return entry.file;
+    QString shown = entry.bookmarkFile;
+    if (!entry.folders.isEmpty())
+        shown += QStringLiteral(" > ") + entry.folders;
+    return shown + QStringLiteral(" > ") + entry.title;
+}
 
 QList<Entry> linkFileEntries(const QString& path, QString* problem) {
     const linkfile::Reading reading = linkfile::readLinkFile(path, QFileInfo(path).fileName());
@@ -53,7 +52,6 @@ QList<Entry> linkFileEntries(const QString& path, QString* problem) {
     }
     Entry entry;
     entry.file = path;
-    entry.source = path;
     entry.title = QFileInfo(path).completeBaseName();
     QList<Entry> entries;
     if (reading.opensPlayList) {
@@ -84,8 +82,7 @@ Gathered gather(const QStringList& sources) {
             }
             for (const auto& skipped : read.skipped)
                 gathered.skipped << NotGathered{skipped.item, skipped.reason};
-            QStringList folders;
-            collect(read.root, source, !QFileInfo(source).isDir(), folders, gathered.entries);
+            collect(read.root, source, !QFileInfo(source).isDir(), QString(), gathered.entries);
             continue;
         }
         QString problem;

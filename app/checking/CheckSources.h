@@ -9,17 +9,21 @@
 namespace linkcheck {
 
 struct Entry {
-    // Where the link is, as shown: the link file, or the bookmark file and the bookmark's path
-    // of folders and title ("bookmarks.html > Tools > Search").
-    QString source;
     // The link file that holds it (a folder's too); empty for a bookmark in a bookmark file.
     QString file;
     // The bookmark file that holds it; empty for a link file.
     QString bookmarkFile;
+    // A bookmark's folders below the file's root, joined by " > " (one string a folder, which
+    // its bookmarks share).
+    QString folders;
     QString title;
     QString link;
     int stream = -1; // the row of a play list's stream; -1 for a file's one link
 };
+
+// Where the link is, as shown: the link file, or the bookmark file and the bookmark's path of
+// folders and title ("bookmarks.html > Tools > Search").
+QString sourceOf(const Entry& entry);
 
 // Something that was not gathered, and why, in a sentence for the user.
 struct NotGathered {

@@ -137,13 +137,7 @@ void LinkChecker::add(const QString& link) {
     if (const std::optional<Finding> finding = withoutRequest(link, url)) {
         m_ready.emplace_back(link, *finding);
     } else {
-        // Credentials written into an address are not sent either.
-        url.setUserInfo({});
-        auto job = std::make_unique<Job>();
-        job->link = link;
-        job->url = url;
-        job->visited << url;
-        queue(std::move(job), false);
+        queue(hostKey(url), link);
     }
     if (m_started)
         schedulePump();
@@ -171,15 +165,20 @@ void LinkChecker::cancel() {
     }
 }
 
-void LinkChecker::queue(std::unique_ptr<Job> job, bool first) {
-    const QString host = hostKey(job->url);
+LinkChecker::Host& LinkChecker::waitingHost(const QString& host) {
     Host& entry = m_hosts[host];
-    if (entry.waiting.empty())
+    if (!entry.waiting())
         m_hostsWaiting.push_back(host);
-    if (first)
-        entry.waiting.push_front(std::move(job));
-    else
-        entry.waiting.push_back(std::move(job));
+    return entry;
+}
+
+void LinkChecker::queue(const QString& host, const QString& link) {
+    waitingHost(host).fresh.push_back(link);
+    ++m_waiting;
+}
+
+void LinkChecker::resume(std::unique_ptr<Job> job) {
+    waitingHost(hostKey(job->url)).resumed.push_front(std::move(job));
     ++m_waiting;
 }
 
@@ -219,10 +218,21 @@ void LinkChecker::pump() {
             continue;
         }
         looked = 0;
-        std::unique_ptr<Job> job = std::move(entry.waiting.front());
-        entry.waiting.pop_front();
+        std::unique_ptr<Job> job;
+        if (!entry.resumed.empty()) {
+            job = std::move(entry.resumed.front());
+            entry.resumed.pop_front();
+        } else {
+            job = std::make_unique<Job>();
+            job->link = entry.fresh.front();
+            entry.fresh.pop_front();
+            job->url = QUrl(job->link.trimmed(), QUrl::TolerantMode);
+            // Credentials written into an address are not sent either.
+            job->url.setUserInfo({});
+            job->visited << job->url;
+        }
         --m_waiting;
-        if (!entry.waiting.empty())
+        if (entry.waiting())
             m_hostsWaiting.push_back(host);
         launch(std::move(job));
     }
@@ -292,7 +302,7 @@ void LinkChecker::done(QNetworkReply* reply) {
     std::unique_ptr<Job> job = std::move(running->job);
 
     const auto next = [this](std::unique_ptr<Job> again) {
-        queue(std::move(again), true);
+        resume(std::move(again));
         schedulePump();
     };
 

@@ -61,13 +61,20 @@ signals:
 
 private:
     struct Job;
+    // A host's links waiting: fresh ones as their text alone (shared with the set of links
+    // known, so that a long list costs little), and ones on their way (a redirect, HEAD asked
+    // again with GET), which go first.
     struct Host {
-        std::deque<std::unique_ptr<Job>> waiting;
+        std::deque<QString> fresh;
+        std::deque<std::unique_ptr<Job>> resumed;
         int active = 0;
+        bool waiting() const { return !fresh.empty() || !resumed.empty(); }
     };
     struct Running;
 
-    void queue(std::unique_ptr<Job> job, bool first);
+    void queue(const QString& host, const QString& link);
+    void resume(std::unique_ptr<Job> job);
+    Host& waitingHost(const QString& host);
     void schedulePump();
     void pump();
     void launch(std::unique_ptr<Job> job);

@@ -38,8 +38,8 @@ QString field(QString text) {
 
 QString lineOf(const linkcheck::Entry& entry, const Finding& finding) {
     const QString code = finding.code > 0 ? QString::number(finding.code) : QString();
-    return QStringList{linkcheck::resultWord(finding.result), field(code), field(entry.source),
-                       field(entry.link), field(finding.detail)}
+    return QStringList{linkcheck::resultWord(finding.result), field(code),
+                       field(linkcheck::sourceOf(entry)), field(entry.link), field(finding.detail)}
                .join(u'\t') +
            u'\n';
 }
