@@ -72,7 +72,9 @@ def reset():
 def run(command):
     """Wall time and the command's peak memory (KiB)."""
     start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shown = os.environ.get("LINKCHECKER_OUTPUT") and command[0] == "linkchecker"
+    process = subprocess.Popen(command, stdout=None if shown else subprocess.DEVNULL,
+                               stderr=None if shown else subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     took = time.monotonic() - start
     process.returncode = os.waitstatus_to_exitcode(status)
@@ -134,15 +136,18 @@ def main():
         if args.linkchecker:
             if not shutil.which("linkchecker"):
                 sys.exit("linkchecker is not installed")
+            # As root, linkchecker goes on as nobody: the page must be readable to it.
+            os.chmod(work, 0o755)
             page = os.path.join(work, "links.html")
             with open(page, "w") as f:
                 f.write("<html><body>\n")
                 for link in links:
                     f.write('<a href="%s">x</a>\n' % link)
                 f.write("</body></html>\n")
+            os.chmod(page, 0o644)
             reset()
             lc_took, _ = run(["linkchecker", "--no-status", "--check-extern", "-r1",
-                              "--no-robots", "-o", "none", page])
+                              "--no-robots", "-o", os.environ.get("LINKCHECKER_OUTPUT", "none"), page])
             print("linkchecker: wall %.2f s, most at once %d, most on one host %d" %
                   (lc_took, state["most"], max(most.values() or [0])))
             print("  tarnwick / linkchecker %.2f (goal <= 0.8)" % (took / lc_took))
