@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "CheckLink.h"
+#include "CheckLinksForm.h"
 #include "ComponentObject.h"
 #include "DialogFolder.h"
 #include "EndProgram.h"
@@ -133,6 +134,7 @@ void MainForm::buildMenus() {
     mnmSave = addItem(mnmFile, "mnmSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnmSaveAs = addItem(mnmFile, "mnmSaveAs", tr("Save &As..."));
     mnmExportAs = addItem(mnmFile, "mnmExportAs", tr("E&xport As..."));
+    mnmCheckLinks = addItem(mnmFile, "mnmCheckLinks", tr("Chec&k Links..."));
     mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
     mnmExit = addItem(mnmFile, "mnmExit", tr("&Exit"));
 
@@ -192,6 +194,8 @@ void MainForm::buildMenus() {
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);
+    connect(mnmCheckLinks, &QAction::triggered, this,
+            [this] { CheckLinksForm::askAndCheck(this); });
     connect(mnmCheckLink, &QAction::triggered, this,
             [this] { checklink::start(URLtxt->text(), this, mnmCheckLink); });
     connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);

@@ -81,6 +81,7 @@ public:
     QAction* mnmSave = nullptr;
     QAction* mnmSaveAs = nullptr;
     QAction* mnmExportAs = nullptr;
+    QAction* mnmCheckLinks = nullptr; // the links of a folder or a bookmark file, in a window
     QAction* mnmSpace3 = nullptr;
     QAction* mnmExit = nullptr;
 
