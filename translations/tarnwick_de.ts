@@ -63,6 +63,161 @@
     </message>
 </context>
 <context>
+    <name>CheckLinksForm</name>
+    <message>
+        <source>Alive</source>
+        <translation>Erreichbar</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Umgezogen</translation>
+    </message>
+    <message>
+        <source>Redirected</source>
+        <translation>Umgeleitet</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Tot</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>Nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Certificate problem</source>
+        <translation>Zertifikatsproblem</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
+        <translation>Lesezeichen ( *.html, places.sqlite, Bookmarks )</translation>
+    </message>
+    <message>
+        <source>All Files ( *.* )</source>
+        <translation>Alle Dateien ( *.* )</translation>
+    </message>
+    <message>
+        <source>Check Links</source>
+        <translation>Links prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Anzeigen:</translation>
+    </message>
+    <message>
+        <source>All Links</source>
+        <translation>Alle Links</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>New Address</source>
+        <translation>Neue Adresse</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Link</source>
+        <translation>Link ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Update Moved Links...</source>
+        <translation>&amp;Umgezogene Links aktualisieren...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Check the links of:</source>
+        <translation>Die Links prüfen von:</translation>
+    </message>
+    <message>
+        <source>A folder of link files</source>
+        <translation>einem Ordner mit Linkdateien</translation>
+    </message>
+    <message>
+        <source>A bookmark file</source>
+        <translation>einer Lesezeichendatei</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Check</source>
+        <translation>Zu prüfenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose the Bookmark File to Check</source>
+        <translation>Zu prüfende Lesezeichendatei wählen</translation>
+    </message>
+    <message>
+        <source>Moved, updated</source>
+        <translation>Umgezogen, aktualisiert</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Write the new address of each moved link into its file?
+
+Files that will change: %1</source>
+        <translation>Die neue Adresse jedes umgezogenen Links in seine Datei schreiben?
+
+Dateien, die sich ändern: %1</translation>
+    </message>
+    <message>
+        <source>Files updated: %1</source>
+        <translation>Aktualisierte Dateien: %1</translation>
+    </message>
+    <message>
+        <source>These files could not be written:</source>
+        <translation>Diese Dateien konnten nicht geschrieben werden:</translation>
+    </message>
+    <message>
+        <source>No links found.</source>
+        <translation>Keine Links gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 von %2 Links geprüft</translation>
+    </message>
+    <message>
+        <source>Check cancelled.</source>
+        <translation>Prüfung abgebrochen.</translation>
+    </message>
+</context>
+<context>
     <name>Collections</name>
     <message>
         <source>%1 links, %2 folders, %3 skipped</source>
@@ -889,6 +1044,10 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
     <message>
         <source>&amp;Check Link</source>
         <translation>Link &amp;prüfen</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k Links...</source>
+        <translation>Links &amp;prüfen...</translation>
     </message>
 </context>
 <context>

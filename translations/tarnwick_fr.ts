@@ -63,6 +63,161 @@
     </message>
 </context>
 <context>
+    <name>CheckLinksForm</name>
+    <message>
+        <source>Alive</source>
+        <translation>Actif</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Déplacé</translation>
+    </message>
+    <message>
+        <source>Redirected</source>
+        <translation>Redirigé</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Mort</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>Injoignable</translation>
+    </message>
+    <message>
+        <source>Certificate problem</source>
+        <translation>Problème de certificat</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>Non vérifié</translation>
+    </message>
+    <message>
+        <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
+        <translation>Signets ( *.html, places.sqlite, Bookmarks )</translation>
+    </message>
+    <message>
+        <source>All Files ( *.* )</source>
+        <translation>Tous les fichiers ( *.* )</translation>
+    </message>
+    <message>
+        <source>Check Links</source>
+        <translation>Vérifier les liens</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Afficher :</translation>
+    </message>
+    <message>
+        <source>All Links</source>
+        <translation>Tous les liens</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Lien</translation>
+    </message>
+    <message>
+        <source>New Address</source>
+        <translation>Nouvelle adresse</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Liens</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Open Link</source>
+        <translation>&amp;Ouvrir le lien</translation>
+    </message>
+    <message>
+        <source>&amp;Update Moved Links...</source>
+        <translation>&amp;Mettre à jour les liens déplacés...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Check the links of:</source>
+        <translation>Vérifier les liens de :</translation>
+    </message>
+    <message>
+        <source>A folder of link files</source>
+        <translation>un dossier de fichiers de liens</translation>
+    </message>
+    <message>
+        <source>A bookmark file</source>
+        <translation>un fichier de signets</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Check</source>
+        <translation>Choisir le dossier à vérifier</translation>
+    </message>
+    <message>
+        <source>Choose the Bookmark File to Check</source>
+        <translation>Choisir le fichier de signets à vérifier</translation>
+    </message>
+    <message>
+        <source>Moved, updated</source>
+        <translation>Déplacé, mis à jour</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Write the new address of each moved link into its file?
+
+Files that will change: %1</source>
+        <translation>Écrire la nouvelle adresse de chaque lien déplacé dans son fichier ?
+
+Fichiers qui changeront : %1</translation>
+    </message>
+    <message>
+        <source>Files updated: %1</source>
+        <translation>Fichiers mis à jour : %1</translation>
+    </message>
+    <message>
+        <source>These files could not be written:</source>
+        <translation>Ces fichiers n’ont pas pu être écrits :</translation>
+    </message>
+    <message>
+        <source>No links found.</source>
+        <translation>Aucun lien trouvé.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 liens vérifiés sur %2</translation>
+    </message>
+    <message>
+        <source>Check cancelled.</source>
+        <translation>Vérification annulée.</translation>
+    </message>
+</context>
+<context>
     <name>Collections</name>
     <message>
         <source>%1 links, %2 folders, %3 skipped</source>
@@ -889,6 +1044,10 @@ C&apos;est la nouvelle adresse qu&apos;il faut garder.</translation>
     <message>
         <source>&amp;Check Link</source>
         <translation>&amp;Vérifier le lien</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k Links...</source>
+        <translation>&amp;Vérifier les liens...</translation>
     </message>
 </context>
 <context>
