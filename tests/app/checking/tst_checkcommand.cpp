@@ -4,6 +4,7 @@
 // terminal; and --update-moved, which changes only the moved link of each file (a browser-made
 // shortcut keeps every other byte) and never a file whose link did not move.
 #include "CheckServer.h"
+#include "Nobody.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -32,11 +33,11 @@ QProcessEnvironment bareEnvironment() {
     return env;
 }
 
-Run tarnwick(const QStringList& arguments, const QString& folder) {
+Run runProgram(const QString& program, const QStringList& arguments, const QString& folder) {
     QProcess process;
     process.setProcessEnvironment(bareEnvironment());
     process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TWK_TARNWICK), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -47,6 +48,10 @@ Run tarnwick(const QStringList& arguments, const QString& folder) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+Run tarnwick(const QStringList& arguments, const QString& folder) {
+    return runProgram(QStringLiteral(TWK_TARNWICK), arguments, folder);
 }
 
 QByteArray shortcut(const QString& link) {
@@ -251,6 +256,50 @@ private slots:
             tarnwick({"--check", "--update-moved", "browser.url", "home.desktop"}, dir);
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(readBytes(dir + "/browser.url"), expected);
+    }
+
+    // Root passes the permission checks: as nobody, moved links in files that user may read but
+    // not write are reported with the system's reason, file by file, and every file stays as it
+    // was with nothing left beside it, whether its folder takes new files or not.
+    void updateMovedAsNobody() {
+        const testsupport::Nobody nobody = testsupport::findNobody();
+        if (!nobody.usable)
+            QSKIP("needs root, the user nobody and runuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto readAndEnter = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                  QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), readAndEnter));
+        const QByteArray link = shortcut(m_server->http("moved301"));
+        const QByteArray bookmarks = bookmarkFile();
+        const QStringList folders{"closed", "open"};
+        QStringList arguments{"-u",      "nobody",        "--", QStringLiteral(TWK_TARNWICK),
+                              "--check", "--update-moved"};
+        for (const QString& folder : folders) {
+            QVERIFY(QDir(dir.path()).mkdir(folder));
+            QVERIFY(QFile::setPermissions(dir.filePath(folder),
+                                          folder == "open" ? readAndEnter | QFile::WriteOther
+                                                           : readAndEnter));
+            QVERIFY(writeBytes(dir.filePath(folder + "/link.url"), link));
+            QVERIFY(writeBytes(dir.filePath(folder + "/bookmarks.html"), bookmarks));
+            arguments << folder + "/link.url" << folder + "/bookmarks.html";
+        }
+        const Run run = runProgram(nobody.runuser, arguments, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        for (const QString& folder : folders) {
+            for (const QString& file : {QString("link.url"), QString("bookmarks.html")}) {
+                const QString named = "tarnwick: " + folder + "/" + file + ": ";
+                const qsizetype at = run.err.indexOf(named);
+                QVERIFY2(at >= 0, qPrintable(run.err));
+                QVERIFY2(run.err.mid(at).section(u'\n', 0, 0).contains("Permission denied"),
+                         qPrintable(run.err));
+            }
+            QCOMPARE(readBytes(dir.filePath(folder + "/link.url")), link);
+            QCOMPARE(readBytes(dir.filePath(folder + "/bookmarks.html")), bookmarks);
+            QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     (QStringList{"bookmarks.html", "link.url"}));
+        }
+        QVERIFY2(!run.err.contains("moved links updated"), qPrintable(run.err));
     }
 
 private:
