@@ -239,7 +239,6 @@ bool CheckLinksForm::check(const QString& source, QString* problem) {
     m_rowsOf.clear();
     m_found = 0;
     lblSource->setText(QDir::toNativeSeparators(source));
-    lblSource->setToolTip(lblSource->text());
 
     auto* checker = new linkcheck::LinkChecker({}, this);
     m_checker = checker;

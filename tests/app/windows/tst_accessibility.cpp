@@ -55,7 +55,7 @@ QString roleName(QAccessible::Role role) {
     case QAccessible::Table:
         return QStringLiteral("table");
     case QAccessible::ColumnHeader:
-        return QStringLiteral("column header");
+        return QStringLiteral("table column header");
     case QAccessible::ProgressBar:
         return QStringLiteral("progress bar");
     default:
