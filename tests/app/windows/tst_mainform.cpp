@@ -276,6 +276,7 @@ void MainFormTest::menuTree() {
         "  mnmSave &Save Ctrl+S",
         "  mnmSaveAs Save &As... ",
         "  mnmExportAs E&xport As... ",
+        "  mnmCheckLinks Chec&k Links... ",
         "  mnmSpace3 -",
         "  mnmExit &Exit ",
         "mnmLink &Link",
