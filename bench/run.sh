@@ -25,3 +25,7 @@ fi
 
 # Whole collections: 100,000 shortcuts in 1,000 folders into a bookmark file and back.
 bash bench/collections.sh "$build"
+# tarnwick --check against a local server that answers after 200 ms (bench/README.md).
+if [ -x "$bin/tarnwick" ]; then
+  python3 bench/check.py "$build"
+fi

@@ -62,11 +62,11 @@
         <translation>Eine Trennlinie, die kein Ordner mit Dateien aufnehmen kann.</translation>
     </message>
     <message>
-        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <source>A bookmarklet (javascript:), which runs in the browser's page and is no link to a place.</source>
         <translation>Ein Bookmarklet (javascript:), das in der Seite des Browsers läuft und auf keinen Ort verweist.</translation>
     </message>
     <message>
-        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
+        <source>A query of Firefox's (place:), which only Firefox understands.</source>
         <translation>Eine Abfrage von Firefox (place:), die nur Firefox versteht.</translation>
     </message>
     <message>
@@ -98,7 +98,7 @@
         <translation>Die Lesezeichen von Firefox konnten nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <source>Qt's SQLite driver (libqt6sql6-sqlite) is not installed.</source>
         <translation>Der SQLite-Treiber von Qt (libqt6sql6-sqlite) ist nicht installiert.</translation>
     </message>
     <message>
@@ -110,8 +110,8 @@
         <translation>Diese Datei gibt es nicht.</translation>
     </message>
     <message>
-        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
-        <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine &quot;roots&quot;.</translation>
+        <source>This is not a Chromium bookmarks file: it holds no "roots".</source>
+        <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine "roots".</translation>
     </message>
     <message>
         <source>It is %1, not a file.</source>
@@ -160,11 +160,11 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (%1).</source>
+        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops' links too (%1).</source>
         <translation>Tarnwick schreibt Internet-Verknüpfungen von Hand: Internetverknüpfungen (.url) und RealPlayer-Metadateien (.ram). Es liest und schreibt auch die Verknüpfungen anderer Desktops (%1).</translation>
     </message>
     <message>
-        <source>A link file (%1), or another desktop&apos;s link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
+        <source>A link file (%1), or another desktop's link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
         <translation>Eine Link-Datei (%1) oder die Link-Datei eines anderen Desktops (%2), die nach dem Startbild geöffnet wird, anstelle des Tipps des Tages und des Startassistenten.</translation>
     </message>
     <message>
@@ -173,10 +173,10 @@
     </message>
     <message>
         <source>
-Try &apos;tarnwick --help&apos; for more information.
+Try 'tarnwick --help' for more information.
 </source>
         <translation>
-&apos;tarnwick --help&apos; gibt weitere Informationen.
+'tarnwick --help' gibt weitere Informationen.
 </translation>
     </message>
     <message>
@@ -200,11 +200,11 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Datei</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (%1) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <source>Opens the link in &lt;file&gt; (%1) with the desktop's default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
         <translation>Öffnet den Link in &lt;Datei&gt; (%1) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
     </message>
     <message>
-        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET's name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Liest die Link-Datei SOURCE (%1) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (%2); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
     </message>
     <message>
@@ -216,18 +216,50 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>kind</translation>
     </message>
     <message>
-        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
-        <translation>--kind nimmt eines von %1, nicht &quot;%2&quot;.</translation>
+        <source>--kind takes one of %1, not "%2".</source>
+        <translation>--kind nimmt eines von %1, nicht "%2".</translation>
     </message>
     <message>
         <source>--kind goes with --convert only.</source>
         <translation>--kind gibt es nur mit --convert.</translation>
     </message>
-</context>
+<message>
+        <source>Checks the links of each SOURCE (a link file, a folder of them or a bookmark file): one line a link on standard output, tab-separated (result, HTTP code, source, link, new address or reason), and a summary on standard error. Exit status 0 when every link checked is alive, 2 when some are not, 1 when a source cannot be read. Shows no window and needs no display.</source>
+        <translation>Prüft die Links jeder QUELLE (eine Linkdatei, ein Ordner davon oder eine Lesezeichendatei): eine Zeile je Link auf der Standardausgabe, durch Tabulatoren getrennt (Ergebnis, HTTP-Code, Quelle, Link, neue Adresse oder Grund), und eine Zusammenfassung auf der Standardfehlerausgabe. Exit-Status 0, wenn jeder geprüfte Link erreichbar ist, 2, wenn einige es nicht sind, 1, wenn eine Quelle nicht gelesen werden kann. Zeigt kein Fenster und braucht keine Anzeige.</translation>
+    </message>
+    <message>
+        <source>With --check: how long one request may take, in seconds (10 when not given).</source>
+        <translation>Mit --check: wie lange eine Anfrage dauern darf, in Sekunden (10, wenn nicht angegeben).</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>With --check: writes the new address of each link that moved (a permanent redirect) into its file, keeping all else the file holds.</source>
+        <translation>Mit --check: schreibt die neue Adresse jedes umgezogenen Links (eine dauerhafte Umleitung) in seine Datei; alles andere in der Datei bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>--check goes with neither --open-link nor --convert.</source>
+        <translation>--check geht weder mit --open-link noch mit --convert zusammen.</translation>
+    </message>
+    <message>
+        <source>--timeout and --update-moved go with --check only.</source>
+        <translation>--timeout und --update-moved gehen nur mit --check.</translation>
+    </message>
+    <message>
+        <source>--check takes a link file, a folder or a bookmark file.</source>
+        <translation>--check nimmt eine Linkdatei, einen Ordner oder eine Lesezeichendatei.</translation>
+    </message>
+    <message>
+        <source>--timeout takes a number of seconds up to 3600, not %1.</source>
+        <translation>--timeout nimmt eine Anzahl Sekunden bis 3600, nicht %1.</translation>
+    </message>
+    </context>
 <context>
     <name>Convert</name>
     <message>
-        <source>The target&apos;s name must end in %1, which says what to write.</source>
+        <source>The target's name must end in %1, which says what to write.</source>
         <translation>Der Name des Ziels muss auf %1 enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
     </message>
     <message>
@@ -243,7 +275,7 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Unterbrochen: Die bisher geschriebenen %1 Links und %2 Ordner bleiben erhalten.</translation>
     </message>
     <message>
-        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser's bookmarks.</source>
         <translation>--kind gilt für eine ganze Sammlung: einen Ordner, eine Lesezeichendatei oder die Lesezeichen eines Browsers.</translation>
     </message>
 </context>
@@ -285,20 +317,20 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>DISPLAY ist nicht gesetzt</translation>
     </message>
     <message>
-        <source>the X display &quot;%1&quot; cannot be reached</source>
-        <translation>die X-Anzeige &quot;%1&quot; ist nicht erreichbar</translation>
+        <source>the X display "%1" cannot be reached</source>
+        <translation>die X-Anzeige "%1" ist nicht erreichbar</translation>
     </message>
     <message>
-        <source>XDG_RUNTIME_DIR is not set, where the Wayland display &quot;%1&quot; would be</source>
-        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, wo die Wayland-Anzeige &quot;%1&quot; läge</translation>
+        <source>XDG_RUNTIME_DIR is not set, where the Wayland display "%1" would be</source>
+        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, wo die Wayland-Anzeige "%1" läge</translation>
     </message>
     <message>
-        <source>the Wayland socket path &quot;%1&quot; is too long</source>
-        <translation>der Wayland-Socket-Pfad &quot;%1&quot; ist zu lang</translation>
+        <source>the Wayland socket path "%1" is too long</source>
+        <translation>der Wayland-Socket-Pfad "%1" ist zu lang</translation>
     </message>
     <message>
-        <source>no Wayland compositor answers at &quot;%1&quot;</source>
-        <translation>unter &quot;%1&quot; antwortet kein Wayland-Compositor</translation>
+        <source>no Wayland compositor answers at "%1"</source>
+        <translation>unter "%1" antwortet kein Wayland-Compositor</translation>
     </message>
     <message>
         <source>no platform is named</source>
@@ -381,8 +413,8 @@ Try &apos;tarnwick --help&apos; for more information.
 <context>
     <name>LeftoverCopies</name>
     <message>
-        <source>An earlier save of &quot;%1&quot; did not finish: the file as it was before that save is kept in &quot;%2&quot;.</source>
-        <translation>Ein früheres Speichern von &quot;%1&quot; wurde nicht abgeschlossen: Die Datei, wie sie vor diesem Speichern war, liegt in &quot;%2&quot;.</translation>
+        <source>An earlier save of "%1" did not finish: the file as it was before that save is kept in "%2".</source>
+        <translation>Ein früheres Speichern von "%1" wurde nicht abgeschlossen: Die Datei, wie sie vor diesem Speichern war, liegt in "%2".</translation>
     </message>
 </context>
 <context>
@@ -454,8 +486,8 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Ihre [Desktop Entry]-Gruppe hat keinen Type-Schlüssel.</translation>
     </message>
     <message>
-        <source>It is a desktop entry of type &quot;%1&quot;, not a link (Type=Link).</source>
-        <translation>Sie ist ein Desktop-Eintrag vom Typ &quot;%1&quot;, kein Link (Type=Link).</translation>
+        <source>It is a desktop entry of type "%1", not a link (Type=Link).</source>
+        <translation>Sie ist ein Desktop-Eintrag vom Typ "%1", kein Link (Type=Link).</translation>
     </message>
     <message>
         <source>Its [Desktop Entry] group has no URL key.</source>
@@ -509,8 +541,8 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Tarnwick hat den Link nicht geöffnet.</translation>
     </message>
     <message>
-        <source>Tarnwick cannot open the link in &quot;%1&quot;.</source>
-        <translation>Tarnwick kann den Link in &quot;%1&quot; nicht öffnen.</translation>
+        <source>Tarnwick cannot open the link in "%1".</source>
+        <translation>Tarnwick kann den Link in "%1" nicht öffnen.</translation>
     </message>
 </context>
 <context>
@@ -591,8 +623,8 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>%1 ist kein gültiger Link (%2).</translation>
     </message>
     <message>
-        <source>%1 is not a whole link: it names no scheme such as &quot;http://&quot; in front.</source>
-        <translation>%1 ist kein vollständiger Link: Vorne steht kein Schema wie &quot;http://&quot;.</translation>
+        <source>%1 is not a whole link: it names no scheme such as "http://" in front.</source>
+        <translation>%1 ist kein vollständiger Link: Vorne steht kein Schema wie "http://".</translation>
     </message>
     <message>
         <source>Tarnwick opens only %1 links, and %2 is none of them.</source>
@@ -678,8 +710,8 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Sie enthält keinen RealPlayer-Link, den Tarnwick lesen kann.</translation>
     </message>
     <message>
-        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with &quot;URL=&quot;.</source>
-        <translation>Sie enthält keinen Internet-Link, den Tarnwick lesen kann: Eine Internetverknüpfung hat ihren Link in einer Zeile, die mit &quot;URL=&quot; beginnt.</translation>
+        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with "URL=".</source>
+        <translation>Sie enthält keinen Internet-Link, den Tarnwick lesen kann: Eine Internetverknüpfung hat ihren Link in einer Zeile, die mit "URL=" beginnt.</translation>
     </message>
 </context>
 <context>
@@ -769,28 +801,36 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Exportieren als</translation>
     </message>
     <message>
-        <source>The link could not be exported to &quot;%1&quot;.</source>
-        <translation>Der Link konnte nicht nach &quot;%1&quot; exportiert werden.</translation>
+        <source>The link could not be exported to "%1".</source>
+        <translation>Der Link konnte nicht nach "%1" exportiert werden.</translation>
     </message>
     <message>
-        <source>The link could not be saved to &quot;%1&quot;.</source>
-        <translation>Der Link konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
+        <source>The link could not be saved to "%1".</source>
+        <translation>Der Link konnte nicht in "%1" gespeichert werden.</translation>
     </message>
     <message>
         <source>The help could not be opened.</source>
         <translation>Die Hilfe konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a web location (.webloc), which cannot hold a RealPlayer link.</source>
-        <translation>&quot;%1&quot; ist eine Web-Adresse (.webloc), die keinen RealPlayer-Link aufnehmen kann.</translation>
+        <source>"%1" is a web location (.webloc), which cannot hold a RealPlayer link.</source>
+        <translation>"%1" ist eine Web-Adresse (.webloc), die keinen RealPlayer-Link aufnehmen kann.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
-        <translation>&quot;%1&quot; ist eine Desktop-Verknüpfung (.desktop), die keinen RealPlayer-Link aufnehmen kann.</translation>
+        <source>"%1" is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
+        <translation>"%1" ist eine Desktop-Verknüpfung (.desktop), die keinen RealPlayer-Link aufnehmen kann.</translation>
     </message>
     <message>
         <source>Do you want to save the link in another file?</source>
         <translation>Möchten Sie den Link in einer anderen Datei speichern?</translation>
+    </message>
+<message>
+        <source>&amp;Check Link</source>
+        <translation>Link &amp;prüfen</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k Links...</source>
+        <translation>Links &amp;prüfen...</translation>
     </message>
 </context>
 <context>
@@ -800,26 +840,26 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und es gibt keinen Wiederherstellungsordner (weder XDG_STATE_HOME noch ein Benutzerordner ist festgelegt)</translation>
     </message>
     <message>
-        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in &quot;%1&quot;</source>
-        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und in &quot;%1&quot; konnte keine angelegt werden</translation>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in "%1"</source>
+        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und in "%1" konnte keine angelegt werden</translation>
     </message>
 </context>
 <context>
     <name>SaveQuestion</name>
     <message>
-        <source>Your Internet Shortcut haven&apos;t been saved. Do you want to save it now ?</source>
+        <source>Your Internet Shortcut haven't been saved. Do you want to save it now ?</source>
         <translation>Ihre Internetverknüpfung wurde noch nicht gespeichert. Möchten Sie sie jetzt speichern?</translation>
     </message>
 </context>
 <context>
     <name>StartupFile</name>
     <message>
-        <source>Tarnwick cannot open the file &quot;%1&quot;.
+        <source>Tarnwick cannot open the file "%1".
 
 %2
 
 Tarnwick starts with a new link instead.</source>
-        <translation>Tarnwick kann die Datei &quot;%1&quot; nicht öffnen.
+        <translation>Tarnwick kann die Datei "%1" nicht öffnen.
 
 %2
 
@@ -829,8 +869,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
 <context>
     <name>StartupLink</name>
     <message>
-        <source>tarnwick: cannot open the link in &quot;%1&quot;: %2</source>
-        <translation>tarnwick: Der Link in &quot;%1&quot; kann nicht geöffnet werden: %2</translation>
+        <source>tarnwick: cannot open the link in "%1": %2</source>
+        <translation>tarnwick: Der Link in "%1" kann nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -858,16 +898,16 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Antw. : Sie erstellen den Link so :</translation>
     </message>
     <message>
-        <source>Click &quot;Link&quot; on the Menu Bar, then Select &quot;Create&quot; on the Menu....</source>
-        <translation>Klicken Sie in der Menüleiste auf &quot;Link&quot;, dann auf &quot;Erstellen&quot;....</translation>
+        <source>Click "Link" on the Menu Bar, then Select "Create" on the Menu....</source>
+        <translation>Klicken Sie in der Menüleiste auf "Link", dann auf "Erstellen"....</translation>
     </message>
     <message>
         <source>Press CTRL-C to Create the Link...</source>
         <translation>Drücken Sie STRG-C...</translation>
     </message>
     <message>
-        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;Save&quot; or &quot;Save As&quot; in the Menu...</source>
-        <translation>Klicken Sie auf &quot;Datei&quot;, dann auf &quot;Speichern&quot; oder &quot;Speichern unter&quot;...</translation>
+        <source>Click "File" on the Menu Bar, then Select "Save" or "Save As" in the Menu...</source>
+        <translation>Klicken Sie auf "Datei", dann auf "Speichern" oder "Speichern unter"...</translation>
     </message>
     <message>
         <source>Back to Content</source>
@@ -885,16 +925,16 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Antw. : Sie ändern die Art so :</translation>
     </message>
     <message>
-        <source>Right Click the &quot;URL : &quot; Label on the left hand-side of the Tarnwick&apos;s Window</source>
-        <translation>Rechtsklick auf die Beschriftung &quot;URL : &quot; links im Tarnwick-Fenster</translation>
+        <source>Right Click the "URL : " Label on the left hand-side of the Tarnwick's Window</source>
+        <translation>Rechtsklick auf die Beschriftung "URL : " links im Tarnwick-Fenster</translation>
     </message>
     <message>
-        <source>Right Click the space in the Tarnwick&apos;s Window</source>
+        <source>Right Click the space in the Tarnwick's Window</source>
         <translation>Rechtsklick auf die freie Fläche im Tarnwick-Fenster</translation>
     </message>
     <message>
-        <source>Click the &quot;Link&quot; Menu on the Menu Bar</source>
-        <translation>Klick auf das Menü &quot;Link&quot;</translation>
+        <source>Click the "Link" Menu on the Menu Bar</source>
+        <translation>Klick auf das Menü "Link"</translation>
     </message>
     <message>
         <source>Back to the Content</source>
@@ -916,8 +956,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Drücken Sie STRG-N</translation>
     </message>
     <message>
-        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;New&quot; on the Menu</source>
-        <translation>Klicken Sie in der Menüleiste auf &quot;Datei&quot;, dann auf &quot;Neu&quot;</translation>
+        <source>Click "File" on the Menu Bar, then Select "New" on the Menu</source>
+        <translation>Klicken Sie in der Menüleiste auf "Datei", dann auf "Neu"</translation>
     </message>
     <message>
         <source>2. You can Save a Link by :</source>
@@ -928,8 +968,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Drücken Sie STRG-S</translation>
     </message>
     <message>
-        <source>Click &quot;File&quot; On the Menu Bar, the Select &quot;Save&quot; and &quot;Save As&quot;</source>
-        <translation>Menü &quot;Datei&quot;, &quot;Speichern (unter)&quot;</translation>
+        <source>Click "File" On the Menu Bar, the Select "Save" and "Save As"</source>
+        <translation>Menü "Datei", "Speichern (unter)"</translation>
     </message>
     <message>
         <source>Back to Content</source>
@@ -1080,8 +1120,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Möchten Sie die Datei vor dem Schließen speichern?</translation>
     </message>
     <message>
-        <source>The play list could not be saved to &quot;%1&quot;.</source>
-        <translation>Die Wiedergabeliste konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
+        <source>The play list could not be saved to "%1".</source>
+        <translation>Die Wiedergabeliste konnte nicht in "%1" gespeichert werden.</translation>
     </message>
     <message>
         <source>Row %1</source>
@@ -1182,6 +1222,328 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     <message>
         <source>How to...</source>
         <translation>Wie kann ich...</translation>
+    </message>
+</context>
+<context>
+    <name>CheckCommand</name>
+    <message>
+        <source>%1 links: %2 alive, %3 moved, %4 redirected, %5 dead, %6 unreachable, %7 with a certificate problem, %8 not checked</source>
+        <translation>%1 Links: %2 erreichbar, %3 umgezogen, %4 umgeleitet, %5 tot, %6 nicht erreichbar, %7 mit Zertifikatsproblem, %8 nicht geprüft</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 von %2 Links geprüft</translation>
+    </message>
+    <message>
+        <source>moved links updated</source>
+        <translation>umgezogene Links aktualisiert</translation>
+    </message>
+</context>
+<context>
+    <name>CheckLinksForm</name>
+    <message>
+        <source>Alive</source>
+        <translation>Erreichbar</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Umgezogen</translation>
+    </message>
+    <message>
+        <source>Redirected</source>
+        <translation>Umgeleitet</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Tot</translation>
+    </message>
+    <message>
+        <source>Unreachable</source>
+        <translation>Nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Certificate problem</source>
+        <translation>Zertifikatsproblem</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
+        <translation>Lesezeichen ( *.html, places.sqlite, Bookmarks )</translation>
+    </message>
+    <message>
+        <source>All Files ( *.* )</source>
+        <translation>Alle Dateien ( *.* )</translation>
+    </message>
+    <message>
+        <source>Check Links</source>
+        <translation>Links prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Anzeigen:</translation>
+    </message>
+    <message>
+        <source>All Links</source>
+        <translation>Alle Links</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>New Address</source>
+        <translation>Neue Adresse</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Link</source>
+        <translation>Link ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Update Moved Links...</source>
+        <translation>&amp;Umgezogene Links aktualisieren...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Check the links of:</source>
+        <translation>Die Links prüfen von:</translation>
+    </message>
+    <message>
+        <source>A folder of link files</source>
+        <translation>einem Ordner mit Linkdateien</translation>
+    </message>
+    <message>
+        <source>A bookmark file</source>
+        <translation>einer Lesezeichendatei</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Check</source>
+        <translation>Zu prüfenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose the Bookmark File to Check</source>
+        <translation>Zu prüfende Lesezeichendatei wählen</translation>
+    </message>
+    <message>
+        <source>Moved, updated</source>
+        <translation>Umgezogen, aktualisiert</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Write the new address of each moved link into its file?
+
+Files that will change: %1</source>
+        <translation>Die neue Adresse jedes umgezogenen Links in seine Datei schreiben?
+
+Dateien, die sich ändern: %1</translation>
+    </message>
+    <message>
+        <source>Files updated: %1</source>
+        <translation>Aktualisierte Dateien: %1</translation>
+    </message>
+    <message>
+        <source>These files could not be written:</source>
+        <translation>Diese Dateien konnten nicht geschrieben werden:</translation>
+    </message>
+    <message>
+        <source>No links found.</source>
+        <translation>Keine Links gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 links checked</source>
+        <translation>%1 von %2 Links geprüft</translation>
+    </message>
+    <message>
+        <source>Check cancelled.</source>
+        <translation>Prüfung abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCheck</name>
+    <message>
+        <source>The link works: the file is there.</source>
+        <translation>Der Link funktioniert: Die Datei ist vorhanden.</translation>
+    </message>
+    <message>
+        <source>The link works (HTTP %1).</source>
+        <translation>Der Link funktioniert (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The link has moved for good (HTTP %1) to:
+%2
+
+The new address is the one to keep.</source>
+        <translation>Der Link ist dauerhaft umgezogen (HTTP %1) nach:
+%2
+
+Die neue Adresse ist die, die Sie behalten sollten.</translation>
+    </message>
+    <message>
+        <source>The link works through a temporary redirect (HTTP %1) to:
+%2</source>
+        <translation>Der Link funktioniert über eine vorübergehende Umleitung (HTTP %1) nach:
+%2</translation>
+    </message>
+    <message>
+        <source>The link is dead: %1.</source>
+        <translation>Der Link ist tot: %1.</translation>
+    </message>
+    <message>
+        <source>The link is dead: the server answered HTTP %1 %2.</source>
+        <translation>Der Link ist tot: Der Server antwortete HTTP %1 %2.</translation>
+    </message>
+    <message>
+        <source>The link could not be reached: %1.</source>
+        <translation>Der Link war nicht erreichbar: %1.</translation>
+    </message>
+    <message>
+        <source>The site's certificate is not trusted, so the link was not followed: %1</source>
+        <translation>Dem Zertifikat der Website wird nicht vertraut, daher wurde dem Link nicht gefolgt: %1</translation>
+    </message>
+    <message>
+        <source>The link was not checked: %1.</source>
+        <translation>Der Link wurde nicht geprüft: %1.</translation>
+    </message>
+    <message>
+        <source>not an address</source>
+        <translation>keine Adresse</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>keine solche Datei</translation>
+    </message>
+    <message>
+        <source>%1: links are not checked</source>
+        <translation>%1:-Links werden nicht geprüft</translation>
+    </message>
+    <message>
+        <source>no host in the address</source>
+        <translation>kein Host in der Adresse</translation>
+    </message>
+    <message>
+        <source>name not found</source>
+        <translation>Name nicht gefunden</translation>
+    </message>
+    <message>
+        <source>timed out after %1 s</source>
+        <translation>Zeitüberschreitung nach %1 s</translation>
+    </message>
+    <message>
+        <source>redirect loop</source>
+        <translation>Umleitungsschleife</translation>
+    </message>
+    <message>
+        <source>more than %1 redirects</source>
+        <translation>mehr als %1 Umleitungen</translation>
+    </message>
+    <message>
+        <source>redirected to %1, which is not checked</source>
+        <translation>umgeleitet nach %1, das nicht geprüft wird</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>connection closed</source>
+        <translation>Verbindung geschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>MovedLinks</name>
+    <message>
+        <source>The link in the file is no longer the one checked; the file is left as it is.</source>
+        <translation>Der Link in der Datei ist nicht mehr der geprüfte; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The file is too large to be a bookmark file.</source>
+        <translation>Die Datei ist zu groß für eine Lesezeichendatei.</translation>
+    </message>
+    <message>
+        <source>The file is no longer a bookmark file; it is left as it is.</source>
+        <translation>Die Datei ist keine Lesezeichendatei mehr; sie bleibt, wie sie ist.</translation>
+    </message>
+</context>
+<context>
+    <name>collection</name>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>(separator)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>A separator, which no folder of files can hold.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>A bookmarklet (javascript:), which runs in the browser's page and is no link to a place.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>A query of Firefox's (place:), which only Firefox understands.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The bookmark holds no link.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>There is no such file or folder.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>collection::FolderWriter</name>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished" />
     </message>
 </context>
 </TS>

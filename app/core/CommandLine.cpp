@@ -32,6 +32,9 @@ struct Options {
     QCommandLineOption openLink;
     QCommandLineOption convert;
     QCommandLineOption kind;
+    QCommandLineOption check;
+    QCommandLineOption timeout;
+    QCommandLineOption updateMoved;
 };
 
 // What the options are described for: reading the arguments, or the help, which shows
@@ -90,6 +93,31 @@ Options describe(QCommandLineParser& parser, Use use) {
             .arg(read, kindNames.join(QStringLiteral(", ")), kindNames.value(0)),
         QCoreApplication::translate("CommandLine", "kind"));
     parser.addOption(kind);
+    const QString checkText = QCoreApplication::translate(
+        "CommandLine", "Checks the links of each SOURCE (a link file, a folder of them or a "
+                       "bookmark file): one line a link on standard output, tab-separated "
+                       "(result, HTTP code, source, link, new address or reason), and a "
+                       "summary on standard error. Exit status 0 when every link checked is "
+                       "alive, 2 when some are not, 1 when a source cannot be read. Shows no "
+                       "window and needs no display.");
+    const QCommandLineOption check =
+        use == Use::Help
+            ? QCommandLineOption(QStringLiteral("check"), checkText, QStringLiteral("SOURCE> <..."))
+            : QCommandLineOption(QStringLiteral("check"), checkText);
+    parser.addOption(check);
+    const QCommandLineOption timeout(
+        QStringLiteral("timeout"),
+        QCoreApplication::translate("CommandLine", "With --check: how long one request may "
+                                                   "take, in seconds (10 when not given)."),
+        QCoreApplication::translate("CommandLine", "seconds"));
+    parser.addOption(timeout);
+    const QCommandLineOption updateMoved(
+        QStringLiteral("update-moved"),
+        QCoreApplication::translate("CommandLine",
+                                    "With --check: writes the new address of each link that "
+                                    "moved (a permanent redirect) into its file, keeping all "
+                                    "else the file holds."));
+    parser.addOption(updateMoved);
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "file"),
         QCoreApplication::translate(
@@ -97,7 +125,7 @@ Options describe(QCommandLineParser& parser, Use use) {
                            "the splash, in place of the tip of the day and the startup wizard.")
             .arg(endingsAsAlternatives(isWrittenByComponent), others),
         QCoreApplication::translate("CommandLine", "[file]"));
-    return {help, version, openLink, convert, kind};
+    return {help, version, openLink, convert, kind, check, timeout, updateMoved};
 }
 
 QString mistake(const QString& what) {
@@ -148,6 +176,44 @@ Request parse(const QStringList& arguments, const QString& version) {
     }
     const QStringList files = parser.positionalArguments() + afterEnd;
     const bool openLink = parser.isSet(options.openLink) || !linkAfterEnd.isEmpty();
+    const bool check = parser.isSet(options.check);
+    if (check && (openLink || parser.isSet(options.convert))) {
+        request.action = Request::Action::Error;
+        request.output = mistake(QCoreApplication::translate(
+            "CommandLine", "--check goes with neither --open-link nor --convert."));
+        return request;
+    }
+    if (!check && (parser.isSet(options.timeout) || parser.isSet(options.updateMoved))) {
+        request.action = Request::Action::Error;
+        request.output = mistake(QCoreApplication::translate(
+            "CommandLine", "--timeout and --update-moved go with --check only."));
+        return request;
+    }
+    if (check) {
+        if (files.isEmpty()) {
+            request.action = Request::Action::Error;
+            request.output = mistake(QCoreApplication::translate(
+                "CommandLine", "--check takes a link file, a folder or a bookmark file."));
+            return request;
+        }
+        if (parser.isSet(options.timeout)) {
+            bool number = false;
+            const double seconds = parser.value(options.timeout).toDouble(&number);
+            if (!number || !(seconds > 0) || seconds > 3600) {
+                request.action = Request::Action::Error;
+                request.output = mistake(
+                    QCoreApplication::translate(
+                        "CommandLine", "--timeout takes a number of seconds up to 3600, not %1.")
+                        .arg(parser.value(options.timeout)));
+                return request;
+            }
+            request.timeoutSeconds = seconds;
+        }
+        request.action = Request::Action::Check;
+        request.sources = files;
+        request.updateMoved = parser.isSet(options.updateMoved);
+        return request;
+    }
     if (openLink && parser.isSet(options.convert)) {
         request.action = Request::Action::Error;
         request.output = mistake(QCoreApplication::translate(

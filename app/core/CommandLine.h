@@ -2,8 +2,9 @@
 // a desktop opens a link file with it by naming the file ("tarnwick FILE"). --help and
 // --version answer on the terminal and end the program; --convert SOURCE TARGET turns one link
 // file into another, or a whole collection (a folder, a bookmark file, a browser's store) into a
-// bookmark file or a folder of link files of the kind --kind names, and ends it. After "--" every
-// argument is a file, for --open-link and
+// bookmark file or a folder of link files of the kind --kind names, and ends it; --check
+// SOURCE... checks the links of link files, folders and bookmark files and ends it. After "--"
+// every argument is a file, for --open-link and
 // --convert too. Plain code without windows, so that
 // it runs before any window exists, also where there is no display.
 #pragma once
@@ -21,14 +22,18 @@ struct Request {
         Error,    // print `output` to standard error and end with failure
         OpenLink, // --open-link FILE: hand the link in `file` to the desktop, show no window
         Convert,  // write `file` as `target` (--convert SOURCE TARGET), with no window
+        Check,    // check the links of `sources` (--check SOURCE...), with no window
     };
     Action action = Action::Run;
-    bool allOptions = false; // Help: with the toolkit's own options (--help-all)
-    bool hasFile = false;    // a file was named (the name may still be empty)
-    QString file;            // the file to open after the splash; Convert: the source
-    QString target;          // Convert: the file to write, its kind by its name's ending
-    QString kind;            // Convert: --kind, the kind of link file a folder target gets
-    QString output;          // the text to print for Version and Error
+    bool allOptions = false;    // Help: with the toolkit's own options (--help-all)
+    bool hasFile = false;       // a file was named (the name may still be empty)
+    QString file;               // the file to open after the splash; Convert: the source
+    QString target;             // Convert: the file to write, its kind by its name's ending
+    QString kind;               // Convert: --kind, the kind of link file a folder target gets
+    QString output;             // the text to print for Version and Error
+    QStringList sources;        // Check: link files, folders, bookmark files
+    double timeoutSeconds = 10; // Check: --timeout, per request
+    bool updateMoved = false;   // Check: --update-moved
 };
 
 // The version the program reports: "tarnwick 4.0.0" and a line end.

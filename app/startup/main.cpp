@@ -1,7 +1,9 @@
 // tarnwick: the link editor. It starts with the splash; the splash's timer opens the rest.
 // Without arguments it asks nothing of the command line; a file named on it (as a desktop's
 // "Open With" does) is opened after the splash, --open-link FILE hands the link in FILE to the
-// desktop without a window, and --help and --version answer on the terminal.
+// desktop without a window, --convert and --check work without one, and --help and --version
+// answer on the terminal.
+#include "CheckCommand.h"
 #include "CommandLine.h"
 #include "Convert.h"
 #include "LinkOpening.h"
@@ -101,6 +103,13 @@ int main(int argc, char* argv[]) {
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return convert::run(early.file, early.target, early.kind);
     }
+    case cmdline::Request::Action::Check: {
+        // As --convert: no display; the event loop of the core application object carries the
+        // requests, and the component writes moved links into shortcuts.
+        const Terminal terminal(argc, argv);
+        com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
+        return checkcommand::run({early.sources, early.timeoutSeconds, early.updateMoved});
+    }
     }
 
     // Without a display Qt would end the program in an abort. A run says so in one line; what
@@ -156,6 +165,9 @@ int main(int argc, char* argv[]) {
     case cmdline::Request::Action::Convert:
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
         return convert::run(request.file, request.target, request.kind);
+    case cmdline::Request::Action::Check:
+        com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
+        return checkcommand::run({request.sources, request.timeoutSeconds, request.updateMoved});
     }
 
     // The component library beside the program serves TWK_Class without registration; it is

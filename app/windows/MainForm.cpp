@@ -1,6 +1,8 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "CheckLink.h"
+#include "CheckLinksForm.h"
 #include "ComponentObject.h"
 #include "DialogFolder.h"
 #include "EndProgram.h"
@@ -132,6 +134,7 @@ void MainForm::buildMenus() {
     mnmSave = addItem(mnmFile, "mnmSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnmSaveAs = addItem(mnmFile, "mnmSaveAs", tr("Save &As..."));
     mnmExportAs = addItem(mnmFile, "mnmExportAs", tr("E&xport As..."));
+    mnmCheckLinks = addItem(mnmFile, "mnmCheckLinks", tr("Chec&k Links..."));
     mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
     mnmExit = addItem(mnmFile, "mnmExit", tr("&Exit"));
 
@@ -154,6 +157,7 @@ void MainForm::buildMenus() {
     mnmSpaceOpen = addSeparator(mnmLink, "mnmSpaceOpen");
     mnmOpenLink =
         addItem(mnmLink, "mnmOpenLink", tr("&Open Link"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnmCheckLink = addItem(mnmLink, "mnmCheckLink", tr("&Check Link"));
 
     mnuOption = addMenu(m_menuBar, "mnuOption", tr("&Option"));
     mnuShowTips = addItem(mnuOption, "mnuShowTips", tr("Show &Tips at Startup"));
@@ -190,6 +194,10 @@ void MainForm::buildMenus() {
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);
+    connect(mnmCheckLinks, &QAction::triggered, this,
+            [this] { CheckLinksForm::askAndCheck(this); });
+    connect(mnmCheckLink, &QAction::triggered, this,
+            [this] { checklink::start(URLtxt->text(), this, mnmCheckLink); });
     connect(mnuShowTips, &QAction::triggered, this, &MainForm::toggleShowTips);
     connect(mnuStartupWizard, &QAction::triggered, this, &MainForm::toggleStartupWizard);
     for (std::size_t i = 0; i < kinds.size(); ++i) {

@@ -81,6 +81,7 @@ public:
     QAction* mnmSave = nullptr;
     QAction* mnmSaveAs = nullptr;
     QAction* mnmExportAs = nullptr;
+    QAction* mnmCheckLinks = nullptr; // the links of a folder or a bookmark file, in a window
     QAction* mnmSpace3 = nullptr;
     QAction* mnmExit = nullptr;
 
@@ -95,7 +96,8 @@ public:
     QAction* mnmGother = nullptr;
     QAction* mnmSSL = nullptr;
     QAction* mnmSpaceOpen = nullptr;
-    QAction* mnmOpenLink = nullptr; // hands the link to the desktop's default handler
+    QAction* mnmOpenLink = nullptr;  // hands the link to the desktop's default handler
+    QAction* mnmCheckLink = nullptr; // asks the link's server whether it still answers
 
     QMenu* mnuOption = nullptr;
     QAction* mnuShowTips = nullptr;

@@ -22,6 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from xdesk import App, Desktop, Unavailable  # noqa: E402
     from windowtable import NAMES, atspi_tree, title, window as table_row  # noqa: E402
+    from checklinks import LinkFolder, open_results  # noqa: E402
+    from languages import LANGUAGES  # noqa: E402
 except ImportError as missing:
     print(f"SKIP: {missing}")
     sys.exit(SKIP)
@@ -162,6 +164,16 @@ def walk_every_window(desk, reader, bin_dir, checked):
         desk.focus(choice)
         desk.key("shift+Tab", "Return")  # the single link: the choice closes
         reader.gone("frmRA")
+
+        # File, Check Links... on a folder without links: the window without rows.
+        links = LinkFolder(empty=True)
+        try:
+            open_results(desk, main, links.path, LANGUAGES["en"])
+            check("CheckLinksForm")
+            desk.close_box(desk.wait_window(title("CheckLinksForm")))
+            reader.gone("CheckLinksForm")
+        finally:
+            links.close()
 
         desk.focus(main)
         desk.key("alt+h", "a")

@@ -13,6 +13,8 @@ LANGUAGES = {
         "file_menu": "alt+f",
         "help_menu": "alt+h",
         "about_item": "a",
+        "check_links_item": "k",
+        "check_folder": r"Choose the Folder to Check",
     },
     "de": {
         "env": {"LANG": "de_DE.UTF-8"},
@@ -20,6 +22,8 @@ LANGUAGES = {
         "file_menu": "alt+d",
         "help_menu": "alt+h",
         "about_item": "b",
+        "check_links_item": "p",
+        "check_folder": r"Zu pr.*fenden Ordner w.*hlen",
     },
     "fr": {
         "env": {"LANG": "fr_FR.UTF-8"},
@@ -27,6 +31,8 @@ LANGUAGES = {
         "file_menu": "alt+f",
         "help_menu": "alt+a",
         "about_item": "p",
+        "check_links_item": "v",
+        "check_folder": r"Choisir le dossier .* v.*rifier",
     },
 }
 

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesk import App, Desktop  # noqa: E402
 from languages import LANGUAGES, environment  # noqa: E402
 from windowtable import NAMES, title, window  # noqa: E402
+from checklinks import LinkFolder, open_results  # noqa: E402
 
 TWIPS_PER_PIXEL = 15  # 96 dpi, as Xvfb reports it
 SCALE = 1.0  # the desktop's display scaling: screen pixels per layout pixel
@@ -187,6 +188,18 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, 
             desk.focus(export)
             desk.key("Escape")
             desk.wait_gone(words["export"])
+
+        # File, Check Links... on a folder whose links find each result, once they are found.
+        links = LinkFolder()
+        try:
+            s.seen.add(open_results(desk, main_window, links.path, words, lang))
+            results = s.new_window(title("CheckLinksForm", lang))
+            time.sleep(2.0)
+            s.shot("CheckLinksForm", results)
+            desk.close_box(results)
+            desk.wait_gone(title("CheckLinksForm", lang))
+        finally:
+            links.close()
 
         desk.focus(main_window)
         desk.key(words["help_menu"], words["about_item"])

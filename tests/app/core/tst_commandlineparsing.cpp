@@ -20,6 +20,8 @@ class CommandLineTest : public QObject {
 private slots:
     void parsing_data();
     void parsing();
+    void checking_data();
+    void checking();
     void toolkitOptions_data();
     void toolkitOptions();
     void toolkitSeesNothingAfterDoubleDash_data();
@@ -78,6 +80,61 @@ void CommandLineTest::parsing() {
     QCOMPARE(request.hasFile, hasFile);
     QCOMPARE(request.file, file);
     QCOMPARE(request.output, output);
+}
+
+// --check takes sources wherever they stand, its two options only with it, and a timeout that
+// is a number of seconds.
+void CommandLineTest::checking_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("sources"); // empty: a mistake, `error` its message
+    QTest::addColumn<double>("timeout");
+    QTest::addColumn<bool>("updateMoved");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one file") << QStringList{"--check", "a.url"} << QStringList{"a.url"} << 10.0
+                              << false << "";
+    QTest::newRow("sources before and after, options")
+        << QStringList{"Links", "--check", "--timeout", "2.5", "b.html", "--update-moved"}
+        << QStringList{"Links", "b.html"} << 2.5 << true << "";
+    QTest::newRow("--timeout=1") << QStringList{"--check", "--timeout=1", "a"} << QStringList{"a"}
+                                 << 1.0 << false << "";
+    QTest::newRow("a source after --") << QStringList{"--check", "a.url", "--", "--odd"}
+                                       << QStringList{"a.url", "--odd"} << 10.0 << false << "";
+    QTest::newRow("no source") << QStringList{"--check"} << QStringList{} << 0.0 << false
+                               << "--check takes a link file, a folder or a bookmark file.";
+    QTest::newRow("zero timeout") << QStringList{"--check", "--timeout", "0", "a"} << QStringList{}
+                                  << 0.0 << false
+                                  << "--timeout takes a number of seconds up to 3600, not 0.";
+    QTest::newRow("timeout not a number")
+        << QStringList{"--check", "--timeout", "ten", "a"} << QStringList{} << 0.0 << false
+        << "--timeout takes a number of seconds up to 3600, not ten.";
+    QTest::newRow("timeout without --check")
+        << QStringList{"--timeout", "3", "a.url"} << QStringList{} << 0.0 << false
+        << "--timeout and --update-moved go with --check only.";
+    QTest::newRow("--update-moved without --check")
+        << QStringList{"--update-moved", "a.url"} << QStringList{} << 0.0 << false
+        << "--timeout and --update-moved go with --check only.";
+    QTest::newRow("with --convert")
+        << QStringList{"--check", "--convert", "a.url", "b.url"} << QStringList{} << 0.0 << false
+        << "--check goes with neither --open-link nor --convert.";
+}
+
+void CommandLineTest::checking() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, sources);
+    QFETCH(double, timeout);
+    QFETCH(bool, updateMoved);
+    QFETCH(QString, error);
+    const cmdline::Request request = cmdline::parse(QStringList{"tarnwick"} + arguments, Version);
+    if (sources.isEmpty()) {
+        QCOMPARE(request.action, Action::Error);
+        QCOMPARE(request.output,
+                 "tarnwick: " + error + "\nTry 'tarnwick --help' for more information.\n");
+        return;
+    }
+    QCOMPARE(request.action, Action::Check);
+    QCOMPARE(request.sources, sources);
+    QCOMPARE(request.timeoutSeconds, timeout);
+    QCOMPARE(request.updateMoved, updateMoved);
 }
 
 void CommandLineTest::toolkitOptions_data() {

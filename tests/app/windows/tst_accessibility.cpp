@@ -50,6 +50,14 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("menu");
     case QAccessible::Pane:
         return QStringLiteral("panel");
+    case QAccessible::ComboBox:
+        return QStringLiteral("combo box");
+    case QAccessible::Table:
+        return QStringLiteral("table");
+    case QAccessible::ColumnHeader:
+        return QStringLiteral("table column header");
+    case QAccessible::ProgressBar:
+        return QStringLiteral("progress bar");
     default:
         return QStringLiteral("role %1").arg(int(role));
     }

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -89,6 +91,33 @@ private slots:
         TipList read;
         QVERIFY(read.load(file.fileName()));
         QCOMPARE(read.tips(), tips);
+    }
+
+    // Within each menu of the main window, and among the menu bar's titles, no two items share
+    // a mnemonic in the language: Alt and the letter would reach only the first.
+    void mnemonicsApart() {
+        MainForm* main = AppWindows::showMain();
+        QVERIFY(main);
+        const auto clashes = [](const QList<QAction*>& actions) {
+            QHash<QChar, QString> taken;
+            QStringList found;
+            for (const QAction* action : actions) {
+                const QString text = action->text();
+                const qsizetype at = text.indexOf(u'&');
+                if (at < 0 || at + 1 >= text.size())
+                    continue;
+                const QChar key = text.at(at + 1).toCaseFolded();
+                if (taken.contains(key))
+                    found << QStringLiteral("'%1' and '%2'").arg(taken.value(key), text);
+                taken.insert(key, text);
+            }
+            return found;
+        };
+        QStringList found = clashes(main->menuBar()->actions());
+        for (const QAction* title : main->menuBar()->actions())
+            if (title->menu())
+                found += clashes(title->menu()->actions());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 };
 

@@ -404,7 +404,8 @@ void FormsKitTest::qtMessageBox() {
             box->button(QMessageBox::StandardButton(clickButton))->click();
     });
     QtModalSeam seam;
-    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", asked, buttons}), answer);
+    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", asked, buttons, Icon::None, {}}),
+             answer);
     QCOMPARE(title, QString("Tarnwick"));
     QCOMPARE(text, asked);
     QCOMPARE(format, Qt::PlainText);
@@ -445,7 +446,8 @@ void FormsKitTest::qtYesNoBoxTakesOnlyItsButtons() {
         box->button(QMessageBox::StandardButton(clickButton))->click();
     });
     QtModalSeam seam;
-    QCOMPARE(seam.message(nullptr, MessageRequest{"Tarnwick", "Another ?", Buttons::YesNo}),
+    QCOMPARE(seam.message(nullptr,
+                          MessageRequest{"Tarnwick", "Another ?", Buttons::YesNo, Icon::None, {}}),
              answer);
     QCOMPARE(stillShown, backOuts);
     QVERIFY(!offersCloseBox);
