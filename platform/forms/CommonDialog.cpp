@@ -7,16 +7,20 @@
 namespace forms {
 
 bool CommonDialog::showSave(QWidget* parent) {
-    return show(parent, true);
+    return show(parent, FileDialogKind::Save);
 }
 
 bool CommonDialog::showOpen(QWidget* parent) {
-    return show(parent, false);
+    return show(parent, FileDialogKind::Open);
 }
 
-bool CommonDialog::show(QWidget* parent, bool save) {
+bool CommonDialog::showFolder(QWidget* parent) {
+    return show(parent, FileDialogKind::Folder);
+}
+
+bool CommonDialog::show(QWidget* parent, FileDialogKind kind) {
     FileRequest request;
-    request.kind = save ? FileDialogKind::Save : FileDialogKind::Open;
+    request.kind = kind;
     request.title = dialogTitle;
     request.filter = filter;
     request.filterIndex = filterIndex;
@@ -33,7 +37,8 @@ bool CommonDialog::show(QWidget* parent, bool save) {
     const QFileInfo chosen(answer.path);
     fileName = answer.path;
     fileTitle = chosen.fileName();
-    initDir = chosen.absolutePath();
+    // A folder chosen is where the next choice starts, so that the same one is a click away.
+    initDir = kind == FileDialogKind::Folder ? chosen.absoluteFilePath() : chosen.absolutePath();
     return true;
 }
 

@@ -2,6 +2,8 @@
 // one use to the next, as long as its owner lives.
 #pragma once
 
+#include "Modal.h"
+
 #include <QString>
 
 class QWidget;
@@ -20,9 +22,12 @@ public:
     // Each returns whether a file was chosen. The chosen file's folder becomes the next start.
     bool showSave(QWidget* parent);
     bool showOpen(QWidget* parent);
+    // An existing folder: its full path in fileName, its name in fileTitle; it is where the
+    // next dialog starts.
+    bool showFolder(QWidget* parent);
 
 private:
-    bool show(QWidget* parent, bool save);
+    bool show(QWidget* parent, FileDialogKind kind);
 };
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <utility>
@@ -102,6 +103,8 @@ QuestionBox::QuestionBox(const MessageRequest& request, QWidget* parent)
     // The text is the program's own words, often with a file name in them: never markup.
     setTextFormat(Qt::PlainText);
     setDefaultButton(qtDefaultButton(request.buttons));
+    if (!request.details.isEmpty())
+        setDetailedText(request.details);
     // Without a way out the title bar offers no close box (window managers that honour it).
     if (!m_canBackOut)
         setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
@@ -123,6 +126,22 @@ void QuestionBox::closeEvent(QCloseEvent* event) {
         return;
     }
     QMessageBox::closeEvent(event);
+}
+
+// An existing folder, in Qt's own dialog as the file dialogs are.
+FileAnswer folder(QWidget* parent, const FileRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    FileAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    if (dialog.exec() == QDialog::Accepted)
+        answer.path = dialog.selectedFiles().value(0);
+    return answer;
 }
 
 } // namespace
@@ -160,6 +179,10 @@ NameFilters toNameFilters(const QString& classicFilter) {
     return result;
 }
 
+int ModalSeam::choice(QWidget*, const ChoiceRequest&) {
+    return -1;
+}
+
 ModalSeam& modalSeam() {
     static QtModalSeam qtSeam;
     return g_installed ? *g_installed : qtSeam;
@@ -180,6 +203,8 @@ Answer QtModalSeam::message(QWidget* parent, const MessageRequest& request) {
 }
 
 FileAnswer QtModalSeam::file(QWidget* parent, const FileRequest& request) {
+    if (request.kind == FileDialogKind::Folder)
+        return folder(parent, request);
     const bool save = request.kind == FileDialogKind::Save;
     QFileDialog dialog(parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -214,9 +239,22 @@ FileAnswer QtModalSeam::file(QWidget* parent, const FileRequest& request) {
     return answer;
 }
 
+int QtModalSeam::choice(QWidget* parent, const ChoiceRequest& request) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.label);
+    dialog.setComboBoxItems(request.items);
+    dialog.setComboBoxEditable(false);
+    if (request.current >= 0 && request.current < request.items.size())
+        dialog.setTextValue(request.items.at(request.current));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return static_cast<int>(request.items.indexOf(dialog.textValue()));
+}
+
 Answer msgBox(const QString& text, Buttons buttons, const QString& title, Icon icon,
               QWidget* parent) {
-    return modalSeam().message(parent, MessageRequest{title, text, buttons, icon});
+    return modalSeam().message(parent, MessageRequest{title, text, buttons, icon, {}});
 }
 
 } // namespace forms

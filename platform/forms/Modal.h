@@ -20,9 +20,13 @@ struct MessageRequest {
     QString text;
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
+    // Shown behind the box's "Show Details..." button where not empty: lists too long for the
+    // text itself, one entry a line.
+    QString details;
 };
 
-enum class FileDialogKind { Open, Save };
+// Open and Save choose a file; Folder an existing folder (filter and file name unused).
+enum class FileDialogKind { Open, Save, Folder };
 
 struct FileRequest {
     FileDialogKind kind = FileDialogKind::Open;
@@ -38,11 +42,22 @@ struct FileAnswer {
     int filterIndex = 1; // the entry selected when the dialog closed
 };
 
+// One of a few named items, picked from a list (in the Qt seam, a drop-down list under a label).
+struct ChoiceRequest {
+    QString title;
+    QString label;
+    QStringList items;
+    int current = 0; // 0-based, selected at the start
+};
+
 class ModalSeam {
 public:
     virtual ~ModalSeam() = default;
     virtual Answer message(QWidget* parent, const MessageRequest& request) = 0;
     virtual FileAnswer file(QWidget* parent, const FileRequest& request) = 0;
+    // The 0-based item picked, or -1 when the question was cancelled. A seam that shows no
+    // windows backs out of it, as of a file dialog.
+    virtual int choice(QWidget* parent, const ChoiceRequest& request);
 };
 
 // The seam in force: the installed one, else the Qt one.
@@ -67,6 +82,7 @@ class QtModalSeam : public ModalSeam {
 public:
     Answer message(QWidget* parent, const MessageRequest& request) override;
     FileAnswer file(QWidget* parent, const FileRequest& request) override;
+    int choice(QWidget* parent, const ChoiceRequest& request) override;
 };
 
 // Whether the user can back out of a question (Escape or the close box) and what that answers:

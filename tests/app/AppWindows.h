@@ -86,22 +86,43 @@ public:
             return asked.kind == forms::ScriptedModalSeam::Asked::File;
         });
     }
-    qsizetype messages() const { return seam->asked().size() - fileQuestions(); }
+    qsizetype messages() const {
+        return std::count_if(seam->asked().begin(), seam->asked().end(), [](const auto& asked) {
+            return asked.kind == forms::ScriptedModalSeam::Asked::Message;
+        });
+    }
 
-    // The questions asked, each as one line: "file Save <filter>" or "message YesNo <text>".
+    // The questions asked, each as one line: "file Save <filter>", "file Folder ",
+    // "choice <label>" or "message <text>".
     QStringList questions() const {
         QStringList lines;
         for (const auto& asked : seam->asked()) {
-            if (asked.kind == forms::ScriptedModalSeam::Asked::File)
+            switch (asked.kind) {
+            case forms::ScriptedModalSeam::Asked::File:
                 lines << QStringLiteral("file %1 %2")
-                             .arg(asked.file.kind == forms::FileDialogKind::Save
-                                      ? QStringLiteral("Save")
-                                      : QStringLiteral("Open"),
-                                  asked.file.filter);
-            else
+                             .arg(fileKindName(asked.file.kind), asked.file.filter);
+                break;
+            case forms::ScriptedModalSeam::Asked::Choice:
+                lines << QStringLiteral("choice %1").arg(asked.choice.label);
+                break;
+            case forms::ScriptedModalSeam::Asked::Message:
                 lines << QStringLiteral("message %1").arg(asked.message.text);
+                break;
+            }
         }
         return lines;
+    }
+
+    static QString fileKindName(forms::FileDialogKind kind) {
+        switch (kind) {
+        case forms::FileDialogKind::Save:
+            return QStringLiteral("Save");
+        case forms::FileDialogKind::Folder:
+            return QStringLiteral("Folder");
+        case forms::FileDialogKind::Open:
+            break;
+        }
+        return QStringLiteral("Open");
     }
 
     std::unique_ptr<QTemporaryDir> files;

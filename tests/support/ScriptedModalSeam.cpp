@@ -22,6 +22,10 @@ void ScriptedModalSeam::queueFile(const QString& path, int filterIndex) {
     m_files.append(FileAnswer{path, filterIndex});
 }
 
+void ScriptedModalSeam::queueChoice(int index) {
+    m_choices.append(index);
+}
+
 void ScriptedModalSeam::onNextQuestion(std::function<void()> hook) {
     m_hook = std::move(hook);
 }
@@ -34,7 +38,7 @@ void ScriptedModalSeam::runHook() {
 }
 
 Answer ScriptedModalSeam::message(QWidget*, const MessageRequest& request) {
-    m_asked.append(Asked{Asked::Message, request, {}, 0});
+    m_asked.append(Asked{Asked::Message, request, {}, 0, {}});
     const qsizetype asked = m_asked.size() - 1;
     runHook();
     while (!m_replies.isEmpty()) {
@@ -52,7 +56,7 @@ Answer ScriptedModalSeam::message(QWidget*, const MessageRequest& request) {
 }
 
 FileAnswer ScriptedModalSeam::file(QWidget*, const FileRequest& request) {
-    m_asked.append(Asked{Asked::File, {}, request, 0});
+    m_asked.append(Asked{Asked::File, {}, request, 0, {}});
     runHook();
     if (m_files.isEmpty())
         return FileAnswer{QString(), request.filterIndex};
@@ -60,6 +64,12 @@ FileAnswer ScriptedModalSeam::file(QWidget*, const FileRequest& request) {
     if (answer.filterIndex == 0)
         answer.filterIndex = request.filterIndex;
     return answer;
+}
+
+int ScriptedModalSeam::choice(QWidget*, const ChoiceRequest& request) {
+    m_asked.append(Asked{Asked::Choice, {}, {}, 0, request});
+    runHook();
+    return m_choices.isEmpty() ? -1 : m_choices.takeFirst();
 }
 
 } // namespace forms

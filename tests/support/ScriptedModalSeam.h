@@ -1,6 +1,7 @@
 // The modal seam a test installs: it installs itself for its lifetime, records every question and
 // answers from queues. A question with no queued answer is answered as a cancel (Cancel, or OK for
-// a lone OK; an empty path for a file dialog); a Yes/No question, which has no cancel, as No.
+// a lone OK; an empty path for a file dialog, -1 for a choice); a Yes/No question, which has no
+// cancel, as No.
 #pragma once
 
 #include "forms/Modal.h"
@@ -14,10 +15,11 @@ namespace forms {
 class ScriptedModalSeam : public ModalSeam {
 public:
     struct Asked {
-        enum Kind { Message, File } kind;
+        enum Kind { Message, File, Choice } kind;
         MessageRequest message;
         FileRequest file;
         int ignoredBackOuts = 0; // Escapes and close boxes the question did not take
+        ChoiceRequest choice;
     };
 
     ScriptedModalSeam();
@@ -32,6 +34,7 @@ public:
     // question still stands).
     void queueBackOut(std::function<void()> whileStillAsked = {});
     void queueFile(const QString& path, int filterIndex = 0); // 0: keep the asked index
+    void queueChoice(int index);                              // 0-based; -1 cancels
     // Runs when the next question is asked, before it is answered (to look at the windows).
     void onNextQuestion(std::function<void()> hook);
 
@@ -40,6 +43,7 @@ public:
 
     Answer message(QWidget* parent, const MessageRequest& request) override;
     FileAnswer file(QWidget* parent, const FileRequest& request) override;
+    int choice(QWidget* parent, const ChoiceRequest& request) override;
 
 private:
     void runHook();
@@ -53,6 +57,7 @@ private:
     ModalSeam* m_previous = nullptr;
     QList<Reply> m_replies;
     QList<FileAnswer> m_files;
+    QList<int> m_choices;
     QList<Asked> m_asked;
     std::function<void()> m_hook;
 };
