@@ -1,0 +1,118 @@
+#include "BookmarkCommands.h"
+
+#include "CollectionRun.h"
+#include "DialogFolder.h"
+#include "LinkDocument.h"
+#include "forms/BusyPointer.h"
+#include "forms/Modal.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+const char* const SourceFilterDescriptions[] = {
+    QT_TRANSLATE_NOOP("FileFilter", "Bookmarks ( *.html, places.sqlite, Bookmarks )"),
+    QT_TRANSLATE_NOOP("FileFilter", "Bookmark File ( *.html, *.htm )"),
+    QT_TRANSLATE_NOOP("FileFilter", "Firefox Bookmarks ( places.sqlite )"),
+    QT_TRANSLATE_NOOP("FileFilter", "Chromium Bookmarks ( Bookmarks )"),
+    QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )")};
+
+QString sourceFilter() {
+    const char* const patterns[] = {"*.html;*.htm;places.sqlite;Bookmarks", "*.html;*.htm",
+                                    "places.sqlite", "Bookmarks", "*.*"};
+    QStringList items;
+    for (std::size_t i = 0; i < std::size(patterns); ++i)
+        items << QString::fromLatin1(SourceFilterDescriptions[i])
+              << QString::fromLatin1(patterns[i]);
+    return items.join(u'|');
+}
+
+const QString BookmarkFileFilter =
+    QStringLiteral("%1|*.html;*.htm")
+        .arg(QLatin1String(QT_TRANSLATE_NOOP("FileFilter", "Bookmark File ( *.html, *.htm )")));
+
+// What the target's name says decides what is written: a name without a bookmark file's ending
+// would be taken for a folder.
+QString withBookmarkEnding(const QString& path) {
+    if (path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+        path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".html");
+}
+
+} // namespace
+
+BookmarkCommands::BookmarkCommands(QWidget* window) : QObject(window), m_window(window) {
+    SourceDialog.filter = sourceFilter();
+    SourceDialog.dialogTitle = tr("Import Bookmarks");
+    BookmarksFile.filter = BookmarkFileFilter;
+    BookmarksFile.dialogTitle = tr("Export Folder as Bookmarks");
+    BookmarksFile.fileTitle = QStringLiteral("bookmarks.html");
+}
+
+QList<const linkfilekinds::FileKind*> BookmarkCommands::targetKinds() {
+    QList<const linkfilekinds::FileKind*> kinds;
+    for (const linkfilekinds::FileKind& kind : linkfilekinds::table())
+        if (kind.reads == linkfilekinds::Reads::InternetShortcut && kind.writable())
+            kinds << &kind;
+    return kinds;
+}
+
+bool BookmarkCommands::chooseFolder(const QString& title) {
+    FolderDialog.dialogTitle = title;
+    FolderDialog.initDir = dialogfolder::startFolder(QString(), FolderDialog.initDir);
+    return FolderDialog.showFolder(m_window);
+}
+
+void BookmarkCommands::importBookmarks() {
+    if (m_run)
+        return;
+    forms::BusyPointer busy(m_window);
+    SourceDialog.initDir = dialogfolder::startFolder(QString(), SourceDialog.initDir);
+    if (!SourceDialog.showOpen(m_window))
+        return;
+    const QString source = SourceDialog.fileName;
+    busy.renew();
+    if (!chooseFolder(tr("Choose the Folder for the Links")))
+        return;
+    const QString target = FolderDialog.fileName;
+
+    const QList<const linkfilekinds::FileKind*> kinds = targetKinds();
+    forms::ChoiceRequest question;
+    question.title = tr("Import Bookmarks");
+    question.label = tr("Write each bookmark as:");
+    for (const linkfilekinds::FileKind* kind : kinds)
+        question.items << QCoreApplication::translate("FileFilter", kind->filterDescription);
+    question.current = m_lastKind;
+    const int picked = forms::modalSeam().choice(m_window, question);
+    if (picked < 0 || picked >= kinds.size())
+        return;
+    m_lastKind = picked;
+    run(source, target, kinds.at(picked), tr("Import Bookmarks"));
+}
+
+void BookmarkCommands::exportFolder() {
+    if (m_run)
+        return;
+    forms::BusyPointer busy(m_window);
+    if (!chooseFolder(tr("Choose the Folder to Export")))
+        return;
+    const QString source = FolderDialog.fileName;
+    busy.renew();
+    BookmarksFile.initDir = dialogfolder::startFolder(QString(), BookmarksFile.initDir);
+    if (!BookmarksFile.showSave(m_window))
+        return;
+    run(source, withBookmarkEnding(BookmarksFile.fileName), nullptr,
+        tr("Export Folder as Bookmarks"));
+}
+
+void BookmarkCommands::run(const QString& source, const QString& target,
+                           const linkfilekinds::FileKind* kind, const QString& title) {
+    collection::Request request;
+    request.source = source;
+    request.target = target;
+    request.kind = kind;
+    m_run = CollectionRun::start(m_window, request, title);
+}
