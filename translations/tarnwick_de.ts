@@ -48,6 +48,60 @@
     </message>
 </context>
 <context>
+    <name>BookmarkCommands</name>
+    <message>
+        <source>Import Bookmarks</source>
+        <translation>Lesezeichen importieren</translation>
+    </message>
+    <message>
+        <source>Export Folder as Bookmarks</source>
+        <translation>Ordner als Lesezeichen exportieren</translation>
+    </message>
+    <message>
+        <source>Choose the Folder for the Links</source>
+        <translation>Ordner für die Links wählen</translation>
+    </message>
+    <message>
+        <source>Write each bookmark as:</source>
+        <translation>Jedes Lesezeichen schreiben als:</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Export</source>
+        <translation>Zu exportierenden Ordner wählen</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionRun</name>
+    <message>
+        <source>%1 links, %2 folders</source>
+        <translation>%1 Links, %2 Ordner</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be converted into &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; konnte nicht in &quot;%2&quot; umgewandelt werden.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. The links written so far stay in &quot;%1&quot;.</source>
+        <translation>Die Umwandlung wurde abgebrochen. Die bis dahin geschriebenen Links bleiben in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. Nothing was written to &quot;%1&quot;.</source>
+        <translation>Die Umwandlung wurde abgebrochen. Nach &quot;%1&quot; wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was converted into &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; wurde in &quot;%2&quot; umgewandelt.</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 Links, %2 Ordner, %3 übersprungen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ComRuntime</name>
     <message>
         <source>The component is not installed (its class is not registered)</source>
@@ -239,6 +293,22 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>Web Location ( *.webloc )</source>
         <translation>Web-Adresse ( *.webloc )</translation>
+    </message>
+    <message>
+        <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
+        <translation>Lesezeichen ( *.html, places.sqlite, Bookmarks )</translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html, *.htm )</source>
+        <translation>Lesezeichendatei ( *.html, *.htm )</translation>
+    </message>
+    <message>
+        <source>Firefox Bookmarks ( places.sqlite )</source>
+        <translation>Firefox-Lesezeichen ( places.sqlite )</translation>
+    </message>
+    <message>
+        <source>Chromium Bookmarks ( Bookmarks )</source>
+        <translation>Chromium-Lesezeichen ( Bookmarks )</translation>
     </message>
 </context>
 <context>
@@ -657,6 +727,14 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>Do you want to save the link in another file?</source>
         <translation>Möchten Sie den Link in einer anderen Datei speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Import Bookmarks...</source>
+        <translation>Lesezeichen &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>Export Folder as &amp;Bookmarks...</source>
+        <translation>Ordner als &amp;Lesezeichen exportieren...</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,60 @@
     </message>
 </context>
 <context>
+    <name>BookmarkCommands</name>
+    <message>
+        <source>Import Bookmarks</source>
+        <translation>Importer des signets</translation>
+    </message>
+    <message>
+        <source>Export Folder as Bookmarks</source>
+        <translation>Exporter un dossier en signets</translation>
+    </message>
+    <message>
+        <source>Choose the Folder for the Links</source>
+        <translation>Choisir le dossier des liens</translation>
+    </message>
+    <message>
+        <source>Write each bookmark as:</source>
+        <translation>Écrire chaque signet comme :</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Export</source>
+        <translation>Choisir le dossier à exporter</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionRun</name>
+    <message>
+        <source>%1 links, %2 folders</source>
+        <translation>%1 liens, %2 dossiers</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be converted into &quot;%2&quot;.</source>
+        <translation>« %1 » n&apos;a pas pu être converti en « %2 ».</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. The links written so far stay in &quot;%1&quot;.</source>
+        <translation>La conversion a été annulée. Les liens déjà écrits restent dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. Nothing was written to &quot;%1&quot;.</source>
+        <translation>La conversion a été annulée. Rien n&apos;a été écrit dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was converted into &quot;%2&quot;.</source>
+        <translation>« %1 » a été converti en « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 liens, %2 dossiers, %3 ignorés</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>ComRuntime</name>
     <message>
         <source>The component is not installed (its class is not registered)</source>
@@ -239,6 +293,22 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>Web Location ( *.webloc )</source>
         <translation>Emplacement web ( *.webloc )</translation>
+    </message>
+    <message>
+        <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
+        <translation>Signets ( *.html, places.sqlite, Bookmarks )</translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html, *.htm )</source>
+        <translation>Fichier de signets ( *.html, *.htm )</translation>
+    </message>
+    <message>
+        <source>Firefox Bookmarks ( places.sqlite )</source>
+        <translation>Signets de Firefox ( places.sqlite )</translation>
+    </message>
+    <message>
+        <source>Chromium Bookmarks ( Bookmarks )</source>
+        <translation>Signets de Chromium ( Bookmarks )</translation>
     </message>
 </context>
 <context>
@@ -657,6 +727,14 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>Do you want to save the link in another file?</source>
         <translation>Voulez-vous enregistrer le lien dans un autre fichier ?</translation>
+    </message>
+    <message>
+        <source>&amp;Import Bookmarks...</source>
+        <translation>&amp;Importer des signets...</translation>
+    </message>
+    <message>
+        <source>Export Folder as &amp;Bookmarks...</source>
+        <translation>Exporter un &amp;dossier en signets...</translation>
     </message>
 </context>
 <context>
