@@ -414,7 +414,12 @@ void BookmarkCommandsTest::progressCancelledKeepsWhatWasWritten() {
     CollectionRun* run = m_main->Bookmarks->running();
     QVERIFY(run);
     const QPointer<QProgressDialog> progress = run->progressDialog();
-    QVERIFY(QTest::qWaitFor([progress] { return !progress || progress->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&progress] {
+            const QProgressDialog* dialog = progress.data();
+            return dialog == nullptr || dialog->isVisible();
+        },
+        10000));
     QVERIFY2(progress, "the run ended before its progress dialog was shown");
     QCOMPARE(progress->windowTitle(), QStringLiteral("Import Bookmarks"));
 
