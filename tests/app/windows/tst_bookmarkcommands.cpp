@@ -110,6 +110,14 @@ struct Untouched {
 
 enum class Command { Import, Export };
 
+// Puts a whole path into a file dialog's name box and presses Enter. Typed key by key, the
+// dialog's completion would take the Enter for itself.
+void typePath(QLineEdit* name, const QString& path) {
+    name->setFocus();
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
 } // namespace
 
 class BookmarkCommandsTest : public QObject {
@@ -463,16 +471,13 @@ void BookmarkCommandsTest::realDialogsImport() {
         filters = open->nameFilters();
         auto* name = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        QTest::keyClicks(name, source);
-        QTest::keyClick(name, Qt::Key_Return);
+        typePath(name, source);
         testsupport::whenShown<QFileDialog>([&](QFileDialog* folder) {
             folderTitle = folder->windowTitle();
             QCOMPARE(folder->fileMode(), QFileDialog::Directory);
             auto* folderName = folder->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(folderName);
-            folderName->clear();
-            QTest::keyClicks(folderName, target);
-            QTest::keyClick(folderName, Qt::Key_Return);
+            typePath(folderName, target);
             testsupport::whenShown<QInputDialog>([&](QInputDialog* question) {
                 auto* list = question->findChild<QComboBox*>();
                 QVERIFY(list);
