@@ -168,6 +168,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TWK_BIN_DIR})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postinst
   ${TWK_PACKAGE_BUILD_DIR}/no-maintainer-scripts/postrm)
+# Qt's SQLite driver is a plugin, loaded when a Firefox places.sqlite is read: no library the
+# program links names it, so the shared-library dependencies cannot find it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Arial's metric twin, for the windows' Arial labels; Qt's Wayland platform plugin; Qt's own
 # dialogs and buttons in the user's language, beside the program's translations; xdg-open, which
 # Open Link hands links to.

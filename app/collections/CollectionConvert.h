@@ -18,10 +18,8 @@ namespace collection {
 
 // An item that was not converted, and why: a file that is no link file or cannot be read, a
 // bookmarklet, a browser's query, a link a kind cannot hold, a file that could not be written.
-struct Skipped {
-    QString item;   // the source file, or the bookmark's path of folders and title
-    QString reason; // a sentence for the user
-};
+// (The readers in the core report theirs in the same shape.)
+using Skipped = bookmarks::Skipped;
 
 // How far a conversion has come, reported as it goes (from the thread it runs on).
 struct Progress {

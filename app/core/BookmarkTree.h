@@ -30,4 +30,29 @@ struct Node {
     std::vector<Node> children; // a folder's
 };
 
+// An item of a collection that was not read or written, and why.
+struct Skipped {
+    QString item;   // the source file, or the bookmark's path of folders and title
+    QString reason; // a sentence for the user
+};
+
+// How many links and folders `folder` holds, at every depth (itself not counted).
+struct Count {
+    qsizetype links = 0;
+    qsizetype folders = 0;
+};
+inline Count countOf(const Node& folder) {
+    Count count;
+    for (const Node& child : folder.children) {
+        if (child.type == Node::Type::Link) {
+            ++count.links;
+        } else if (child.type == Node::Type::Folder) {
+            const Count inner = countOf(child);
+            count.links += inner.links;
+            count.folders += inner.folders + 1;
+        }
+    }
+    return count;
+}
+
 } // namespace bookmarks

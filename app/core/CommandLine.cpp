@@ -31,6 +31,7 @@ struct Options {
     QCommandLineOption version;
     QCommandLineOption openLink;
     QCommandLineOption convert;
+    QCommandLineOption kind;
 };
 
 // What the options are described for: reading the arguments, or the help, which shows
@@ -74,6 +75,21 @@ Options describe(QCommandLineParser& parser, Use use) {
                                               QStringLiteral("SOURCE> <TARGET"))
                          : QCommandLineOption(QStringLiteral("convert"), convertText);
     parser.addOption(convert);
+    QStringList kindNames;
+    for (const linkfilekinds::FileKind* kind : linkfilekinds::folderKinds())
+        kindNames << kind->ending.sliced(1);
+    const QCommandLineOption kind(
+        QStringLiteral("kind"),
+        QCoreApplication::translate(
+            "CommandLine", "With --convert: converts a whole collection, a folder of link files "
+                           "(%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a "
+                           "Chromium Bookmarks file, into a bookmark file or a folder, one link "
+                           "file of the kind <kind> (%2; %3 when not given) a bookmark. Each item "
+                           "not converted is named on standard error; the status is 0 when all "
+                           "were, 2 when some were skipped, 1 when nothing could be written.")
+            .arg(read, kindNames.join(QStringLiteral(", ")), kindNames.value(0)),
+        QCoreApplication::translate("CommandLine", "kind"));
+    parser.addOption(kind);
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "file"),
         QCoreApplication::translate(
@@ -81,7 +97,7 @@ Options describe(QCommandLineParser& parser, Use use) {
                            "the splash, in place of the tip of the day and the startup wizard.")
             .arg(endingsAsAlternatives(isWrittenByComponent), others),
         QCoreApplication::translate("CommandLine", "[file]"));
-    return {help, version, openLink, convert};
+    return {help, version, openLink, convert, kind};
 }
 
 QString mistake(const QString& what) {
@@ -164,6 +180,24 @@ Request parse(const QStringList& arguments, const QString& version) {
         request.action = Request::Action::Convert;
         request.file = files.at(0);
         request.target = files.at(1);
+        if (parser.isSet(options.kind)) {
+            request.kind = parser.value(options.kind);
+            if (!linkfilekinds::folderKindNamed(request.kind)) {
+                QStringList names;
+                for (const linkfilekinds::FileKind* kind : linkfilekinds::folderKinds())
+                    names << kind->ending.sliced(1);
+                request.action = Request::Action::Error;
+                request.output = mistake(QCoreApplication::translate(
+                                             "CommandLine", "--kind takes one of %1, not \"%2\".")
+                                             .arg(names.join(QStringLiteral(", ")), request.kind));
+            }
+        }
+        return request;
+    }
+    if (parser.isSet(options.kind)) {
+        request.action = Request::Action::Error;
+        request.output =
+            mistake(QCoreApplication::translate("CommandLine", "--kind goes with --convert only."));
         return request;
     }
     if (files.size() > 1) {

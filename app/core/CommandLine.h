@@ -1,7 +1,9 @@
 // What tarnwick's command line asks for. Started without arguments the program runs as ever;
 // a desktop opens a link file with it by naming the file ("tarnwick FILE"). --help and
 // --version answer on the terminal and end the program; --convert SOURCE TARGET turns one link
-// file into another and ends it. After "--" every argument is a file, for --open-link and
+// file into another, or a whole collection (a folder, a bookmark file, a browser's store) into a
+// bookmark file or a folder of link files of the kind --kind names, and ends it. After "--" every
+// argument is a file, for --open-link and
 // --convert too. Plain code without windows, so that
 // it runs before any window exists, also where there is no display.
 #pragma once
@@ -25,6 +27,7 @@ struct Request {
     bool hasFile = false;    // a file was named (the name may still be empty)
     QString file;            // the file to open after the splash; Convert: the source
     QString target;          // Convert: the file to write, its kind by its name's ending
+    QString kind;            // Convert: --kind, the kind of link file a folder target gets
     QString output;          // the text to print for Version and Error
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 // The rows. The component's two kinds come first, as the program's own; the order is the one
 // the help, the dialogs and the manual page list the kinds in.
-const std::array<FileKind, 4> Kinds = {{
+const std::array<FileKind, 5> Kinds = {{
     {.ending = QStringLiteral(".url"),
      .endingCase = Qt::CaseSensitive,
      .filterDescription = QT_TRANSLATE_NOOP("FileFilter", "Internet Link ( *.url )"),
@@ -65,6 +65,42 @@ const std::array<FileKind, 4> Kinds = {{
          "MainForm", "\"%1\" is a web location (.webloc), which cannot hold a RealPlayer link."),
      .readsUnclaimedNames = false,
      .followedByDesktop = true},
+    // Pinned sites: an Internet Shortcut by another name, which Windows writes and no desktop
+    // here opens. Read, never written: a .url holds the same.
+    {.ending = QStringLiteral(".website"),
+     .endingCase = Qt::CaseInsensitive,
+     .filterDescription = QT_TRANSLATE_NOOP("FileFilter", "Pinned Site ( *.website )"),
+     .reads = Reads::InternetShortcut,
+     .read = &linkfile::readers::internetShortcut,
+     .write = nullptr,
+     .componentCall = ComponentCall::None,
+     .streams = 1,
+     .savedInItsKind = std::nullopt,
+     .holdsNoRealPlayerLink = nullptr,
+     .readsUnclaimedNames = false,
+     .followedByDesktop = false},
+}};
+
+// Whole collections. Browsers name their own stores, whatever folder they are in.
+const std::array<CollectionKind, 3> Collections = {{
+    {.collection = Collection::BookmarkFile,
+     .filterDescription = QT_TRANSLATE_NOOP("FileFilter", "Bookmark File ( *.html *.htm )"),
+     .patterns = QStringLiteral("*.html;*.htm"),
+     .endings = {QStringLiteral(".html"), QStringLiteral(".htm")},
+     .fileName = {},
+     .writable = true},
+    {.collection = Collection::FirefoxPlaces,
+     .filterDescription = QT_TRANSLATE_NOOP("FileFilter", "Firefox Bookmarks ( places.sqlite )"),
+     .patterns = QStringLiteral("places.sqlite"),
+     .endings = {},
+     .fileName = QStringLiteral("places.sqlite"),
+     .writable = false},
+    {.collection = Collection::ChromiumBookmarks,
+     .filterDescription = QT_TRANSLATE_NOOP("FileFilter", "Chromium Bookmarks ( Bookmarks )"),
+     .patterns = QStringLiteral("Bookmarks"),
+     .endings = {},
+     .fileName = QStringLiteral("Bookmarks"),
+     .writable = false},
 }};
 
 QStringList endingsOf(bool (*which)(const FileKind&)) {
@@ -149,6 +185,61 @@ QString whyCannotHold(const FileKind& kind, std::span<const QString> streams) {
             return problem;
     }
     return {};
+}
+
+bool CollectionKind::names(const QString& path) const {
+    if (!fileName.isEmpty())
+        return QStringView(path).sliced(path.lastIndexOf(u'/') + 1) == fileName;
+    for (const QString& ending : endings)
+        if (path.endsWith(ending, Qt::CaseInsensitive) && path.size() > ending.size() &&
+            path[path.size() - ending.size() - 1] != u'/')
+            return true;
+    return false;
+}
+
+QString CollectionKind::filterItem() const {
+    return QString::fromLatin1(filterDescription) + u'|' + patterns;
+}
+
+std::span<const CollectionKind> collections() {
+    return Collections;
+}
+
+const CollectionKind* collectionNamed(const QString& path) {
+    for (const CollectionKind& kind : Collections)
+        if (kind.names(path))
+            return &kind;
+    return nullptr;
+}
+
+const CollectionKind& collection(Collection which) {
+    for (const CollectionKind& kind : Collections)
+        if (kind.collection == which)
+            return kind;
+    Q_UNREACHABLE();
+    return Collections.front();
+}
+
+QString collectionSourceFilter() {
+    QStringList items;
+    for (const CollectionKind& kind : Collections)
+        items << kind.filterItem();
+    return items.join(u'|');
+}
+
+QList<const FileKind*> folderKinds() {
+    QList<const FileKind*> kinds;
+    for (const FileKind& kind : Kinds)
+        if (kind.writable() && kind.reads == Reads::InternetShortcut)
+            kinds << &kind;
+    return kinds;
+}
+
+const FileKind* folderKindNamed(const QString& name) {
+    for (const FileKind* kind : folderKinds())
+        if (kind->ending.sliced(1).compare(name, Qt::CaseInsensitive) == 0)
+            return kind;
+    return nullptr;
 }
 
 QString endingsJoined(bool (*which)(const FileKind&)) {

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <span>
@@ -116,6 +117,39 @@ ExportTarget exportTarget(const QString& chosen, int filterIndex);
 // whatever the file holds now: empty when it can. Only the streams the kind keeps count; the
 // core's kinds refuse what their writer refuses, the component's what no link file holds.
 QString whyCannotHold(const FileKind& kind, std::span<const QString> streams);
+
+// Whole collections of links, the other rows of the table: a bookmark file, which is read and
+// written, and the browsers' own stores, which are only read. (A folder of link files is a
+// collection too; it needs no row, being known as a folder.)
+enum class Collection { BookmarkFile, FirefoxPlaces, ChromiumBookmarks };
+
+struct CollectionKind {
+    Collection collection;
+    // The file dialog's description (context "FileFilter") and its patterns, split by ';'.
+    const char* filterDescription;
+    QString patterns;
+    // What names such a file: one of these endings (in any case), or exactly this file name.
+    QStringList endings;
+    QString fileName;
+    bool writable; // a conversion's target too
+
+    bool names(const QString& path) const;
+    // The dialog's filter item: "Description|patterns".
+    QString filterItem() const;
+};
+
+std::span<const CollectionKind> collections();
+// The collection a name claims (nullopt: none does).
+const CollectionKind* collectionNamed(const QString& path);
+const CollectionKind& collection(Collection which);
+// The Import Bookmarks... dialog's filter: every collection that is a file, in table order.
+QString collectionSourceFilter();
+
+// The kinds a collection is written into one file a link: those that hold one link and are
+// written, in table order (.url first, as by default).
+QList<const FileKind*> folderKinds();
+// The one of them whose ending without its dot is `name` ("url", "desktop"), in any case.
+const FileKind* folderKindNamed(const QString& name);
 
 // The endings of the kinds that pass `which`, in table order, for the help's lists: "a, b, c".
 QString endingsJoined(bool (*which)(const FileKind&));

@@ -1,6 +1,7 @@
 #include "Convert.h"
 
-#include "ComponentObject.h"
+#include "CollectionConvert.h"
+#include "ComponentWrite.h"
 #include "LinkDocument.h"
 #include "LinkExport.h"
 #include "LinkFileKinds.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <array>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -37,39 +40,72 @@ std::array<QString, 6> streamsOf(const linkfile::Reading& reading) {
     return streams;
 }
 
-// Through the component's own writers, by the call the kind names: Create_File for a shortcut,
-// Create_RAList for a metafile (every stream, or the one link, which it writes as Create_File
-// writes a single RealPlayer link).
-QString writeWithComponent(const QString& path, linkfilekinds::ComponentCall call,
-                           const std::array<QString, 6>& streams) {
-    com::Ptr<_TWK_Class> writer;
-    HRESULT hr = component::createOnFirstUse(writer);
-    if (FAILED(hr))
-        return component::startFailure(hr);
-    com::Bstr fileName(path);
-    switch (call) {
-    case linkfilekinds::ComponentCall::CreateFile: {
-        com::Bstr link(streams[0]);
-        hr = writer->Create_File(fileName.address(), link.address());
-        break;
-    }
-    case linkfilekinds::ComponentCall::CreatePlayList: {
-        com::Bstr s1(streams[0]), s2(streams[1]), s3(streams[2]), s4(streams[3]), s5(streams[4]),
-            s6(streams[5]);
-        hr = writer->Create_RAList(fileName.address(), s1.address(), s2.address(), s3.address(),
-                                   s4.address(), s5.address(), s6.address());
-        break;
-    }
-    case linkfilekinds::ComponentCall::None:
-        hr = E_NOTIMPL;
-        break;
-    }
-    return FAILED(hr) ? com::describe(hr) + u'.' : QString();
+// Set by SIGINT while a collection is converted; the conversion looks at it between items.
+std::atomic<bool> interrupted = false;
+
+extern "C" void onInterrupt(int) {
+    interrupted.store(true);
+}
+
+void say(const QString& line) {
+    std::fputs((QStringLiteral("tarnwick: ") + line + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+// A folder named as the source of a link file's target is the single file's mistake, and says
+// so as it did before folders were collections.
+bool convertsCollection(const QString& source, const QString& target) {
+    if (QFileInfo(source).isDir())
+        return QFileInfo(target).isDir() || !linkfilekinds::named(target);
+    return collection::isCollection(source);
+}
+
+int runCollection(const QString& source, const QString& target, const QString& kindName) {
+    const linkfilekinds::CollectionKind* targetKind = linkfilekinds::collectionNamed(target);
+    const bool bookmarkFile = targetKind && targetKind->writable && !QFileInfo(target).isDir();
+    if (!bookmarkFile && !QFileInfo(target).isDir() && (targetKind || linkfilekinds::named(target)))
+        return fail(target, QCoreApplication::translate(
+                                "Convert", "A collection is converted into a bookmark file "
+                                           "(.html, .htm) or a folder."));
+    if (bookmarkFile && !kindName.isEmpty())
+        return fail(target, QCoreApplication::translate(
+                                "Convert", "--kind is for a folder target; a bookmark file "
+                                           "holds its links itself."));
+    collection::Request request;
+    request.source = source;
+    request.target = target;
+    request.kind = kindName.isEmpty() ? nullptr : linkfilekinds::folderKindNamed(kindName);
+
+    struct sigaction action = {};
+    struct sigaction before = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &before);
+    const collection::Outcome outcome = collection::convert(request, {}, &interrupted);
+    ::sigaction(SIGINT, &before, nullptr);
+
+    for (const collection::Skipped& skipped : outcome.skipped)
+        say(skipped.item + QStringLiteral(": ") + skipped.reason);
+    if (!outcome.failure.isEmpty())
+        say(outcome.failure);
+    if (outcome.cancelled)
+        say(QCoreApplication::translate("Convert", "Interrupted: the %1 links and %2 folders "
+                                                   "written so far are kept.")
+                .arg(outcome.links)
+                .arg(outcome.folders));
+    std::fputs((outcome.summary() + u'\n').toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return outcome.exitStatus();
 }
 
 } // namespace
 
-int run(const QString& source, const QString& target) {
+int run(const QString& source, const QString& target, const QString& kindName) {
+    if (convertsCollection(source, target))
+        return runCollection(source, target, kindName);
+    if (!kindName.isEmpty())
+        return fail(source, QCoreApplication::translate(
+                                "Convert", "--kind is for a whole collection: a folder, a "
+                                           "bookmark file or a browser's bookmarks."));
     const linkfilekinds::FileKind* kind = linkfilekinds::named(target);
     if (!kind || !kind->writable())
         return fail(target,
@@ -84,11 +120,13 @@ int run(const QString& source, const QString& target) {
     // A failure names the file that caused it: a link the target's kind cannot hold is the
     // source's, a write that fails the target's.
     const std::array<QString, 6> streams = streamsOf(reading);
+    com::Ptr<_TWK_Class> writer;
     if (const QString problem = linkfilekinds::whyCannotHold(*kind, streams); !problem.isEmpty())
         return fail(source, problem);
-    const QString problem = kind->writtenByCore()
-                                ? linkexport::writeLink(target, *kind, streams[0])
-                                : writeWithComponent(target, kind->componentCall, streams);
+    const QString problem =
+        kind->writtenByCore()
+            ? linkexport::writeLink(target, *kind, streams[0])
+            : component::writeWithComponent(writer, target, kind->componentCall, streams);
     if (const QString notice = twk::leftoverCopiesNotice(target); !notice.isEmpty())
         std::fputs((QStringLiteral("tarnwick: ") + notice + u'\n').toLocal8Bit().constData(),
                    stderr);

@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
         // translations of what goes wrong.
         const Terminal terminal(argc, argv);
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
-        return convert::run(early.file, early.target);
+        return convert::run(early.file, early.target, early.kind);
     }
     }
 
@@ -155,7 +155,7 @@ int main(int argc, char* argv[]) {
         return answerOnTerminal(request);
     case cmdline::Request::Action::Convert:
         com::addManifestEntry(CLSID_TWK_Class, QString::fromLatin1(TWK_DLL_FILE_NAME));
-        return convert::run(request.file, request.target);
+        return convert::run(request.file, request.target, request.kind);
     }
 
     // The component library beside the program serves TWK_Class without registration; it is

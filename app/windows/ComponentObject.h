@@ -2,6 +2,7 @@
 // until the window goes. Each window that calls the component holds one of these.
 #pragma once
 
+#include "ComponentWrite.h"
 #include "TWK_DLL.h"
 #include "component/ComRuntime.h"
 
@@ -12,12 +13,6 @@
 class QWidget;
 
 namespace component {
-
-// Creates `object` when it holds none yet; S_OK when it holds one afterwards.
-HRESULT createOnFirstUse(com::Ptr<_TWK_Class>& object);
-
-// Why a write could not even start: the library that writes link files cannot be created.
-QString startFailure(HRESULT hr);
 
 // A write of `path` through a window's component object, created at the first write: `write`
 // makes the call, unless one of `links` holds a character no link file can hold (refused first,

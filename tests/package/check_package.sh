@@ -41,7 +41,7 @@ done
 misplaced=$(grep -E '^/usr/lib/.*\.(dat|qm)$' <<<"$contents" || true)
 [ -z "$misplaced" ] || fail "architecture-independent data under /usr/lib: $misplaced"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libc6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6 libqt6sql6-sqlite libxcb1 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "contents and dependencies: ok"

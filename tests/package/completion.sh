@@ -57,6 +57,8 @@ expect "" twk GetKeyValue HKCU "$w/"
 expect "" twk --batch ""
 expect "--help --help-all" tarnwick --h
 expect "--open-link" tarnwick --o
+expect "--kind" tarnwick --convert a b --k
+expect "desktop" tarnwick --convert a b --kind d
 expect "$w/-odd.url $w/LIST.RAM $w/home.url $w/sub" tarnwick --open-link "$w/"
 expect "$w/-odd.url $w/LIST.RAM $w/home.url $w/sub" tarnwick "$w/"
 expect "$w/-odd.url" tarnwick -- "$w/-"

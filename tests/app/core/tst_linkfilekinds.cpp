@@ -9,6 +9,7 @@
 #include "LinkReader.h"
 #include "TestFiles.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,12 @@ private slots:
     void everyKindReadsWhatItsWriterWrites_data();
     void everyKindReadsWhatItsWriterWrites();
     void everyRowIsWhole();
+    void collectionRows_data();
+    void collectionRows();
+
+private:
+    void readsBack(const FileKind& kind, const QString& path, const QStringList& streams,
+                   const QStringList& before);
 };
 
 void tst_LinkFileKinds::everyKindReadsWhatItsWriterWrites_data() {
@@ -74,6 +81,9 @@ void tst_LinkFileKinds::everyKindReadsWhatItsWriterWrites_data() {
     const auto& table = linkfilekinds::table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const FileKind& kind = table[i];
+        // A kind that is only read gets the files of the written kind it reads as.
+        if (!kind.writable())
+            continue;
         const QByteArray ending = kind.ending.toUtf8();
         for (const QString& link : links)
             QTest::addRow("%s: %s", ending.constData(), qPrintable(link))
@@ -94,10 +104,25 @@ void tst_LinkFileKinds::everyKindReadsWhatItsWriterWrites() {
     const FileKind& kind = linkfilekinds::table()[std::size_t(row)];
     QVERIFY2(kind.writable(), "a kind that nothing writes cannot be read back");
 
-    QTemporaryDir dir;
-    const QString name = "link" + kind.ending;
-    const QString path = dir.filePath(name);
-    QCOMPARE(&linkfilekinds::forReading(path), &kind);
+    // The kinds only read take the same bytes under their own ending.
+    QStringList endings = {kind.ending};
+    for (const FileKind& other : linkfilekinds::table())
+        if (!other.writable() && other.read == kind.read)
+            endings << other.ending;
+    for (const QString& ending : endings) {
+        QTemporaryDir dir;
+        const QString name = "link" + ending;
+        const QString path = dir.filePath(name);
+        QCOMPARE(linkfilekinds::forReading(path).ending, ending);
+        readsBack(kind, path, streams, before);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_LinkFileKinds::readsBack(const FileKind& kind, const QString& path,
+                                  const QStringList& streams, const QStringList& before) {
+    const QString name = QFileInfo(path).fileName();
 
     const std::optional<QByteArray> existing =
         before.isEmpty() ? std::nullopt : std::optional(written(kind, before));
@@ -112,7 +137,7 @@ void tst_LinkFileKinds::everyKindReadsWhatItsWriterWrites() {
     QCOMPARE(reading.kind, kind.reads);
     QCOMPARE(streamsRead(reading), streams);
     // Save writes the kind again where the table says so, and only there.
-    QCOMPARE(reading.format, kind.savedInItsKind);
+    QCOMPARE(reading.format, linkfilekinds::forReading(path).savedInItsKind);
 }
 
 void tst_LinkFileKinds::everyRowIsWhole() {
@@ -124,8 +149,17 @@ void tst_LinkFileKinds::everyRowIsWhole() {
         QVERIFY2(!endings.contains(kind.ending.toLower()), ending.constData());
         endings.insert(kind.ending.toLower());
         QVERIFY2(kind.read, ending.constData());
-        // Written by one writer: the core's or the component's, never both, never neither.
-        QVERIFY2(kind.writtenByCore() != kind.writtenByComponent(), ending.constData());
+        // Written by one writer: the core's or the component's, never both; a kind written by
+        // neither reads as a written kind does, whose files it is tested with.
+        QVERIFY2(!(kind.writtenByCore() && kind.writtenByComponent()), ending.constData());
+        if (!kind.writable()) {
+            const auto& rows = linkfilekinds::table();
+            QVERIFY2(
+                std::any_of(rows.begin(), rows.end(),
+                            [&](const FileKind& k) { return k.writable() && k.read == kind.read; }),
+                ending.constData());
+            QVERIFY2(!kind.savedInItsKind, ending.constData());
+        }
         QVERIFY2(kind.streams >= 1, ending.constData());
         QVERIFY2(QString::fromLatin1(kind.filterDescription).contains("*" + kind.ending),
                  ending.constData());
@@ -139,6 +173,30 @@ void tst_LinkFileKinds::everyRowIsWhole() {
         QCOMPARE(linkfilekinds::named("a" + kind.ending), &kind);
     }
     QCOMPARE(readersOfOtherNames, 1);
+}
+
+// Which names each collection claims, and that no link file's name is taken for one.
+void tst_LinkFileKinds::collectionRows_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("collection"); // -1: none
+    using linkfilekinds::Collection;
+    QTest::newRow("html") << "/a/bookmarks.html" << int(Collection::BookmarkFile);
+    QTest::newRow("HTM in capitals") << "/a/EXPORT.HTM" << int(Collection::BookmarkFile);
+    QTest::newRow("only an ending") << "/a/.html" << -1;
+    QTest::newRow("places") << "/p/x.default/places.sqlite" << int(Collection::FirefoxPlaces);
+    QTest::newRow("another database") << "/p/favicons.sqlite" << -1;
+    QTest::newRow("Chromium") << "/c/Default/Bookmarks" << int(Collection::ChromiumBookmarks);
+    QTest::newRow("Chromium's backup") << "/c/Default/Bookmarks.bak" << -1;
+    QTest::newRow("a link file") << "/a/Bookmarks.url" << -1;
+}
+
+void tst_LinkFileKinds::collectionRows() {
+    QFETCH(QString, path);
+    QFETCH(int, collection);
+    const linkfilekinds::CollectionKind* kind = linkfilekinds::collectionNamed(path);
+    QCOMPARE(kind ? int(kind->collection) : -1, collection);
+    if (kind)
+        QVERIFY(!linkfilekinds::named(path));
 }
 
 QTEST_GUILESS_MAIN(tst_LinkFileKinds)

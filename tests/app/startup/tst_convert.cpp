@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 using testsupport::readBytes;
@@ -156,6 +158,10 @@ private slots:
     void failuresAreOneLine_data();
     void failuresAreOneLine();
     void asAnotherUser();
+    void collections_data();
+    void collections();
+    void interruptKeepsWhatWasWritten();
+    void collectionsAsAnotherUser();
 };
 
 using Action = cmdline::Request::Action;
@@ -224,7 +230,8 @@ void ConvertTest::helpNamesIt() {
     // Each option with what it takes; --open-link takes every kind the reader reads.
     for (const char* expected :
          {"--convert <SOURCE> <TARGET> Reads the link file SOURCE", ".desktop, .webloc",
-          "--open-link <file> Opens the link in <file> (.url, .ram, .desktop or .webloc)"})
+          "--open-link <file> Opens the link in <file> (.url, .ram, .desktop, .webloc or "
+          ".website)"})
         QVERIFY2(out.contains(QLatin1String(expected)), qPrintable(out));
 }
 
@@ -484,6 +491,232 @@ void ConvertTest::asAnotherUser() {
     QCOMPARE(unreadable.exitCode, 1);
     QCOMPARE(QString::fromLocal8Bit(unreadable.err),
              "tarnwick: " + secret + ": It cannot be read: Permission denied.\n");
+}
+
+namespace {
+
+const QByteArray Shortcut = "[InternetShortcut]\r\nURL=http://a.example/\r\n";
+
+QByteArray bookmarkFile(const QByteArray& items) {
+    return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n" + items +
+           "</DL><p>\n";
+}
+
+// The sources the collection cases start from, by name, made in `dir`.
+QString makeSource(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name.section(u'+', 0, 0));
+    if (name.startsWith("Favorites")) {
+        QDir().mkpath(path + "/Sub");
+        writeBytes(path + "/a.url", Shortcut);
+        writeBytes(path + "/Sub/b.webloc", xmlWebloc("http://b.example/"));
+        if (name.endsWith("+junk"))
+            writeBytes(path + "/notes.txt", "hello");
+    } else if (name.startsWith("in.html")) {
+        QByteArray items = "<DT><H3>F</H3><DL><p><DT><A HREF=\"http://f.example/\">f</A></DL><p>"
+                           "<DT><A HREF=\"http://a.example/\">a</A>\n";
+        if (name.endsWith("+bookmarklet"))
+            items += "<DT><A HREF=\"javascript:go()\">Go</A>\n<HR>\n";
+        if (name.endsWith("+onlybookmarklet"))
+            items = "<DT><A HREF=\"javascript:go()\">Go</A>\n";
+        writeBytes(path, bookmarkFile(items));
+    } else if (name == "link.url") {
+        writeBytes(path, Shortcut);
+    }
+    return path;
+}
+
+} // namespace
+
+// Whole collections: the status, a line on stderr for each item skipped, the summary on stdout.
+void ConvertTest::collections_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("errors"); // each line's start, %1 the folder of the case
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("written"); // files under the target (a folder target's)
+
+    QTest::newRow("folder into a bookmark file")
+        << "Favorites"
+        << "out.html" << QStringList{} << 0 << QStringList{} << "2 links, 1 folders, 0 skipped"
+        << QStringList{};
+    QTest::newRow("folder with a file that is no link")
+        << "Favorites+junk"
+        << "out.HTM" << QStringList{} << 2
+        << QStringList{"tarnwick: %1/Favorites/notes.txt: Not a link file"}
+        << "2 links, 1 folders, 1 skipped" << QStringList{};
+    QTest::newRow("bookmark file into a new folder")
+        << "in.html"
+        << "Out" << QStringList{} << 0 << QStringList{} << "2 links, 1 folders, 0 skipped"
+        << QStringList{"F", "F/f.url", "a.url"};
+    QTest::newRow("--kind desktop")
+        << "in.html"
+        << "Out" << QStringList{"--kind", "desktop"} << 0 << QStringList{}
+        << "2 links, 1 folders, 0 skipped" << QStringList{"F", "F/f.desktop", "a.desktop"};
+    QTest::newRow("--kind webloc, before the files")
+        << "in.html"
+        << "Out" << QStringList{"--kind=WEBLOC"} << 0 << QStringList{}
+        << "2 links, 1 folders, 0 skipped" << QStringList{"F", "F/f.webloc", "a.webloc"};
+    QTest::newRow("folder into a folder of another kind")
+        << "Favorites"
+        << "Out" << QStringList{"--kind", "desktop"} << 0 << QStringList{}
+        << "2 links, 1 folders, 0 skipped" << QStringList{"Sub", "Sub/b.desktop", "a.desktop"};
+    QTest::newRow("a bookmarklet and a separator")
+        << "in.html+bookmarklet"
+        << "Out" << QStringList{} << 2
+        << QStringList{"tarnwick: Go: A bookmarklet", "tarnwick: (separator): A separator"}
+        << "2 links, 1 folders, 2 skipped" << QStringList{"F", "F/f.url", "a.url"};
+    QTest::newRow("nothing that could be written")
+        << "in.html+onlybookmarklet"
+        << "Out" << QStringList{} << 1 << QStringList{"tarnwick: Go: A bookmarklet"}
+        << "0 links, 0 folders, 1 skipped" << QStringList{};
+    QTest::newRow("no source") << "gone.html"
+                               << "Out" << QStringList{} << 1
+                               << QStringList{"tarnwick: %1/gone.html: There is no such"}
+                               << "0 links, 0 folders, 0 skipped" << QStringList{};
+    QTest::newRow("a link file's name as the target")
+        << "in.html"
+        << "out.url" << QStringList{} << 1
+        << QStringList{"tarnwick: %1/out.url: A collection is converted into"} << QString()
+        << QStringList{};
+    QTest::newRow("--kind with a bookmark file target")
+        << "Favorites"
+        << "out.html" << QStringList{"--kind", "url"} << 1
+        << QStringList{"tarnwick: %1/out.html: --kind is for a folder target"} << QString()
+        << QStringList{};
+    QTest::newRow("--kind with one link file")
+        << "link.url"
+        << "out.desktop" << QStringList{"--kind", "url"} << 1
+        << QStringList{"tarnwick: %1/link.url: --kind is for a whole collection"} << QString()
+        << QStringList{};
+    QTest::newRow("--kind that is not one")
+        << "in.html"
+        << "Out" << QStringList{"--kind", "ram"} << 1
+        << QStringList{"tarnwick: --kind takes one of url, desktop, webloc, not \"ram\"."}
+        << QString() << QStringList{};
+}
+
+void ConvertTest::collections() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    const QString from = makeSource(dir, source);
+    const QString to = dir.filePath(target);
+    const Run result = run(QStringLiteral(TWK_TARNWICK),
+                           options + QStringList{"--convert", from, to}, m_runtime.path());
+    QCOMPARE(result.exitCode, status);
+    QStringList lines = QString::fromLocal8Bit(result.err).split('\n', Qt::SkipEmptyParts);
+    // A mistake in the options ends with where to find help.
+    lines.removeAll("Try 'tarnwick --help' for more information.");
+    QCOMPARE(lines.size(), errors.size());
+    for (qsizetype i = 0; i < errors.size(); ++i)
+        QVERIFY2(lines[i].startsWith(QString(errors[i]).replace("%1", dir.path())),
+                 qPrintable(lines[i]));
+    QCOMPARE(QString::fromLocal8Bit(result.out).trimmed(), summary);
+    if (target.endsWith(".html", Qt::CaseInsensitive) ||
+        target.endsWith(".htm", Qt::CaseInsensitive)) {
+        QCOMPARE(QFileInfo::exists(to), status != 1);
+        if (status != 1)
+            QVERIFY(readBytes(to).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+        return;
+    }
+    QStringList names;
+    QDirIterator it(to, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next().sliced(to.size() + 1);
+    names.sort();
+    QCOMPARE(names, written);
+}
+
+// Ctrl+C while a folder is written: the files so far stay, whole, and the last lines say how
+// many; the status says that not all was converted.
+void ConvertTest::interruptKeepsWhatWasWritten() {
+    QTemporaryDir dir;
+    QByteArray items;
+    for (int i = 0; i < 20000; ++i)
+        items += "<DT><A HREF=\"http://" + QByteArray::number(i) + ".example/\">L" +
+                 QByteArray::number(i) + "</A>\n";
+    const QString source = dir.filePath("big.html");
+    QVERIFY(writeBytes(source, bookmarkFile(items)));
+    const QString target = dir.filePath("Out");
+    QProcess process;
+    process.setProcessEnvironment(bareEnvironment(m_runtime.path()));
+    process.start(QStringLiteral(TWK_TARNWICK), {"--convert", source, target});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(target).entryList(QDir::Files).size() > 50, 20000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QStringList files = QDir(target).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(files.size() < 20000);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(
+        err.contains(QString("tarnwick: Interrupted: the %1 links and 0 folders written so far "
+                             "are kept.")
+                         .arg(files.size())),
+        qPrintable(err));
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(),
+             QString("%1 links, 0 folders, 0 skipped").arg(files.size()));
+    for (const QString& file : files)
+        QVERIFY2(readBytes(target + '/' + file).startsWith("[InternetShortcut]"), qPrintable(file));
+}
+
+// As nobody: a folder target in a folder only root may write fails whole, naming it; a folder
+// nobody owns gets the files, which belong to nobody; an unreadable file in the source folder
+// is named with the system's reason and the rest goes on.
+void ConvertTest::collectionsAsAnotherUser() {
+    const testsupport::Nobody nobody = testsupport::findNobody();
+    if (!nobody.usable)
+        QSKIP("needs root, the user nobody and runuser");
+    QTemporaryDir dir;
+    const auto open =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), open));
+    QVERIFY(QFile::setPermissions(m_runtime.path(), open | QFile::WriteOther));
+    const QString favorites = makeSource(dir, "Favorites");
+    QVERIFY(QFile::setPermissions(favorites, open));
+    QVERIFY(QFile::setPermissions(favorites + "/Sub", open));
+    QVERIFY(QFile::setPermissions(favorites + "/a.url", QFile::ReadOwner | QFile::ReadOther));
+    const QString secret = favorites + "/secret.url";
+    QVERIFY(writeBytes(secret, Shortcut));
+    QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner));
+    const QString shared = dir.filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chown(QFile::encodeName(shared).constData(), nobody.uid, nobody.gid) == 0);
+    const QString html = makeSource(dir, "in.html");
+    QVERIFY(QFile::setPermissions(html, QFile::ReadOwner | QFile::ReadOther));
+
+    const auto asNobody = [&](const QString& from, const QString& to) {
+        return run(nobody.runuser,
+                   {"-u", "nobody", "--", QStringLiteral(TWK_TARNWICK), "--convert", from, to},
+                   m_runtime.path());
+    };
+    for (const QString& target : {dir.filePath("Out"), dir.filePath("out.html")}) {
+        const Run denied = asNobody(html, target);
+        QCOMPARE(denied.exitCode, 1);
+        QVERIFY2(denied.err.startsWith("tarnwick: " + QFile::encodeName(target) + ": "),
+                 denied.err.constData());
+        QVERIFY2(denied.err.contains("Permission denied"), denied.err.constData());
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    const Run ok = asNobody(html, shared + "/Out");
+    QVERIFY2(ok.exitCode == 0, ok.err.constData());
+    QCOMPARE(QFileInfo(shared + "/Out/F/f.url").ownerId(), nobody.uid);
+
+    const Run partly = asNobody(favorites, shared + "/fav.html");
+    QCOMPARE(partly.exitCode, 2);
+    QCOMPARE(QString::fromLocal8Bit(partly.err),
+             "tarnwick: " + secret + ": It cannot be read: Permission denied.\n");
+    QCOMPARE(partly.out, "2 links, 1 folders, 1 skipped\n");
 }
 
 QTEST_GUILESS_MAIN(ConvertTest)

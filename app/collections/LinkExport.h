@@ -1,6 +1,7 @@
 // Writing a link as a kind of link file the core writes (.desktop, .webloc): the bytes from the
 // kind's writer in the core (LinkFileKinds.h), the file through the one safe writer every save
-// goes through. No window: File, Export As..., Save over such a file and tarnwick --convert use it.
+// goes through. No window: File, Export As..., Save over such a file, tarnwick --convert and the
+// collections use it.
 #pragma once
 
 #include "LinkFileKinds.h"
