@@ -101,11 +101,24 @@ void BookmarkCommands::exportFolder() {
         return;
     const QString source = FolderDialog.fileName;
     busy.renew();
-    BookmarksFile.initDir = dialogfolder::startFolder(QString(), BookmarksFile.initDir);
-    if (!BookmarksFile.showSave(m_window))
-        return;
-    run(source, withBookmarkEnding(BookmarksFile.fileName), nullptr,
-        tr("Export Folder as Bookmarks"));
+    QString target;
+    do {
+        BookmarksFile.initDir = dialogfolder::startFolder(QString(), BookmarksFile.initDir);
+        if (!BookmarksFile.showSave(m_window))
+            return;
+        target = withBookmarkEnding(BookmarksFile.fileName);
+    } while (!mayReplace(BookmarksFile.fileName, target));
+    run(source, target, nullptr, tr("Export Folder as Bookmarks"));
+}
+
+bool BookmarkCommands::mayReplace(const QString& chosen, const QString& target) {
+    // The Save dialog asked about the name it was given; the ending added since is ours to ask
+    // about, as the dialog would, since a bookmark file is replaced whole.
+    if (target == chosen || !QFileInfo::exists(target))
+        return true;
+    return forms::msgBox(tr("\"%1\" already exists.\nDo you want to replace it?").arg(target),
+                         forms::Buttons::YesNo, tr("Export Folder as Bookmarks"),
+                         forms::Icon::Warning, m_window) == forms::Answer::Yes;
 }
 
 void BookmarkCommands::run(const QString& source, const QString& target,

@@ -40,6 +40,10 @@ public:
 private:
     // Asks for the folder, starting where the last one was chosen.
     bool chooseFolder(const QString& title);
+    // Whether the bookmark file `target`, named `chosen` in the Save dialog, may be written: a
+    // file already there under the name with its ending added is replaced only when the user
+    // says so; No goes back to the Save dialog.
+    bool mayReplace(const QString& chosen, const QString& target);
     void run(const QString& source, const QString& target, const linkfilekinds::FileKind* kind,
              const QString& title);
 

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,14 +137,20 @@ private:
         return testsupport::clickMenuItem(m_main->menuBar(), m_main->mnmFile, itemOf(command));
     }
 
-    // The summary box once the run has ended.
+    // The summary box once the run has ended: the one message with a lone OK (a question
+    // before the run has Yes and No).
     const forms::MessageRequest* summary() {
-        if (!QTest::qWaitFor([this] { return m_app.messages() > 0; }, 60000))
-            return nullptr;
-        for (const auto& asked : m_app.seam->asked())
-            if (asked.kind == forms::ScriptedModalSeam::Asked::Message)
-                return &asked.message;
-        return nullptr;
+        const forms::MessageRequest* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (const auto& asked : m_app.seam->asked())
+                    if (asked.kind == forms::ScriptedModalSeam::Asked::Message &&
+                        asked.message.buttons == forms::Buttons::OK)
+                        found = &asked.message;
+                return found != nullptr;
+            },
+            60000);
+        return shown ? found : nullptr;
     }
 
     // Waits for the run to go (it goes right after its summary).
@@ -184,6 +191,9 @@ private slots:
     void importWritesTheChosenKind_data();
     void importWritesTheChosenKind();
     void exportWritesABookmarkFile();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
+    void realDialogsExportAsksBeforeReplacing();
     void failedSourceIsTold();
     void progressCancelledKeepsWhatWasWritten();
     void realDialogsImport();
@@ -347,9 +357,11 @@ void BookmarkCommandsTest::importWritesTheChosenKind() {
     const Counts counts = countsIn(box->text);
     QCOMPARE(counts.links, 2);
     QCOMPARE(counts.skipped, 1);
-    QVERIFY2(box->details.contains(QStringLiteral("Bookmarklet")), qPrintable(box->details));
+    // The item by its place in the tree, then why.
+    QVERIFY2(box->details.startsWith(QStringLiteral("News/Bookmarklet: ")) &&
+                 box->details.contains(QStringLiteral("javascript:")),
+             qPrintable(box->details));
     QCOMPARE(box->details.count(u'\n'), 0); // one line an item
-    QVERIFY(box->details.section(QStringLiteral(": "), 1).size() > 0);
 
     // The document is not the commands' to change: the typing stays, unsaved.
     QCOMPARE(Untouched::of(m_main), before);
@@ -387,6 +399,138 @@ void BookmarkCommandsTest::exportWritesABookmarkFile() {
     QCOMPARE(counts.skipped, 1);
     QVERIFY2(box->details.contains(QStringLiteral("notes.txt")), qPrintable(box->details));
     QCOMPARE(Untouched::of(m_main), before);
+}
+
+void BookmarkCommandsTest::exportAsksBeforeReplacing_data() {
+    QTest::addColumn<QString>("typed");    // the name given to the Save dialog
+    QTest::addColumn<int>("answer");       // to the question about replacing, -1: not asked
+    QTest::addColumn<QString>("nextName"); // given to the Save dialog shown again, empty: cancel
+    QTest::addColumn<QString>("written");  // the bookmark file written, empty: none
+    const QString old = QStringLiteral("old.html");
+    const QString other = QStringLiteral("other.html");
+    QTest::newRow("ending typed: the Save dialog's own question") << old << -1 << QString() << old;
+    QTest::newRow("ending added, Yes")
+        << QStringLiteral("old") << int(forms::Answer::Yes) << QString() << old;
+    QTest::newRow("ending added, No, then cancelled")
+        << QStringLiteral("old") << int(forms::Answer::No) << QString() << QString();
+    QTest::newRow("ending added, No, then another name")
+        << QStringLiteral("old") << int(forms::Answer::No) << QStringLiteral("other") << other;
+}
+
+void BookmarkCommandsTest::exportAsksBeforeReplacing() {
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, nextName);
+    QFETCH(QString, written);
+    const QString folder = fixtureFolder();
+    QVERIFY(!folder.isEmpty());
+    const QString oldFile = m_app.path(QStringLiteral("old.html"));
+    const QByteArray oldBytes = "<!-- the user's own bookmarks -->\n";
+    QVERIFY(writeBytes(oldFile, oldBytes));
+
+    m_app.seam->queueFile(folder);
+    m_app.seam->queueFile(m_app.path(typed));
+    if (answer >= 0)
+        m_app.seam->queueAnswer(forms::Answer(answer));
+    if (!nextName.isEmpty())
+        m_app.seam->queueFile(m_app.path(nextName));
+    QVERIFY(choose(Command::Export));
+
+    QStringList expected{QStringLiteral("file Folder"), QStringLiteral("file Save")};
+    if (answer >= 0)
+        expected << QStringLiteral("message");
+    if (answer == int(forms::Answer::No))
+        expected << QStringLiteral("file Save");
+    if (!written.isEmpty()) {
+        const forms::MessageRequest* box = summary();
+        QVERIFY(box);
+        QVERIFY(runGone());
+        QCOMPARE(countsIn(box->text).links, 2);
+        expected << QStringLiteral("message");
+    }
+    QStringList shown;
+    for (const QString& line : m_app.questions())
+        shown << line.section(u' ', 0, line.startsWith(QLatin1String("file ")) ? 1 : 0);
+    QCOMPARE(shown, expected);
+    if (answer >= 0) {
+        const forms::MessageRequest& question = m_app.seam->asked().at(2).message;
+        QCOMPARE(question.buttons, forms::Buttons::YesNo);
+        QVERIFY2(question.text.contains(oldFile), qPrintable(question.text));
+    }
+
+    // The old file is replaced only where the user said so; a name without its ending is never
+    // written as it stands.
+    QCOMPARE(readAll(oldFile) == oldBytes, written != QStringLiteral("old.html"));
+    QVERIFY(!QFile::exists(m_app.path(QStringLiteral("old"))));
+    if (!written.isEmpty())
+        QVERIFY(readAll(m_app.path(written)).contains("HREF=\"http://home.example/\""));
+    else
+        QVERIFY(!m_main->Bookmarks->running());
+}
+
+void BookmarkCommandsTest::realDialogsExportAsksBeforeReplacing() {
+    // Qt's own dialogs: a name typed without its ending, a file there with it; No goes back to
+    // the Save dialog, Yes replaces.
+    m_app.seam.reset();
+    const QString folder = fixtureFolder();
+    QVERIFY(!folder.isEmpty());
+    const QString oldFile = m_app.path(QStringLiteral("old.html"));
+    QVERIFY(writeBytes(oldFile, "<!-- the user's own bookmarks -->\n"));
+    const QString typed = m_app.path(QStringLiteral("old"));
+
+    QStringList questions;
+    QString summaryText;
+    // Each dialog is answered, then the one after it awaited: a dialog just answered is hidden.
+    const auto answerReplace = [&questions](QMessageBox::StandardButton button,
+                                            const std::function<void()>& next) {
+        testsupport::whenShown<QMessageBox>([&questions, button, next](QMessageBox* box) {
+            questions << box->text();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QAbstractButton* pressed = box->button(button);
+            if (!pressed) {
+                // Not the question awaited (the summary, perhaps): out of the way, and failed.
+                box->reject();
+                QFAIL(qPrintable(QStringLiteral("no such button on: ") + box->text()));
+            }
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            next();
+        });
+    };
+    const auto typeIntoSave = [&typed](const std::function<void()>& next) {
+        testsupport::whenShown<QFileDialog>([&typed, next](QFileDialog* save) {
+            QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+            auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            typePath(name, typed);
+            next();
+        });
+    };
+    testsupport::whenShown<QFileDialog>([&](QFileDialog* source) {
+        auto* name = source->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        typePath(name, folder);
+        typeIntoSave([&] {
+            answerReplace(QMessageBox::No, [&] {
+                typeIntoSave([&] {
+                    answerReplace(QMessageBox::Yes, [&] {
+                        testsupport::whenShown<QMessageBox>([&](QMessageBox* box) {
+                            summaryText = box->text();
+                            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                        });
+                    });
+                });
+            });
+        });
+    });
+    QVERIFY(choose(Command::Export));
+    QVERIFY(QTest::qWaitFor([&] { return !summaryText.isEmpty(); }, 60000));
+    QVERIFY(runGone());
+
+    QCOMPARE(questions.size(), 2);
+    QVERIFY2(questions.at(0).contains(oldFile), qPrintable(questions.at(0)));
+    QCOMPARE(countsIn(summaryText).links, 2);
+    QVERIFY(readAll(oldFile).contains("HREF=\"http://home.example/\""));
+    QVERIFY(!QFile::exists(typed));
 }
 
 void BookmarkCommandsTest::failedSourceIsTold() {
