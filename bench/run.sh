@@ -22,3 +22,6 @@ hyperfine --warmup 1 --runs 5 "$bin/twk --batch < $work/calls.tsv" "$bin/twk Mai
 if [ -x "$bin/tarnwick" ] && [ -x "$build/bench/minimal_window" ]; then
   bash bench/startup.sh "$build"
 fi
+
+# Whole collections: 100,000 shortcuts in 1,000 folders into a bookmark file and back.
+bash bench/collections.sh "$build"

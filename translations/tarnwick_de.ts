@@ -69,6 +69,12 @@
         <source>Choose the Folder to Export</source>
         <translation>Zu exportierenden Ordner wählen</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+Do you want to replace it?</source>
+        <translation>&quot;%1&quot; ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
 </context>
 <context>
     <name>CollectionRun</name>
@@ -99,6 +105,77 @@
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Collections</name>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation>Die Datei ist zu groß, um gelesen zu werden.</translation>
+    </message>
+    <message>
+        <source>(separator)</source>
+        <translation>(Trennlinie)</translation>
+    </message>
+    <message>
+        <source>A separator, which no folder of files can hold.</source>
+        <translation>Eine Trennlinie, die kein Ordner mit Dateien aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <translation>Ein Bookmarklet (javascript:), das in der Seite des Browsers läuft und auf keinen Ort verweist.</translation>
+    </message>
+    <message>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
+        <translation>Eine Abfrage von Firefox (place:), die nur Firefox versteht.</translation>
+    </message>
+    <message>
+        <source>The bookmark holds no link.</source>
+        <translation>Das Lesezeichen enthält keinen Link.</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 Links, %2 Ordner, %3 übersprungen</translation>
+    </message>
+    <message>
+        <source>There is no such file or folder.</source>
+        <translation>Diese Datei oder diesen Ordner gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
+        <translation>Keine Sammlung von Links: ein Ordner, eine Lesezeichendatei (.html, .htm), eine places.sqlite von Firefox oder eine Bookmarks-Datei von Chromium.</translation>
+    </message>
+    <message>
+        <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
+        <translation>Dies ist keine Lesezeichendatei: Sie beginnt nicht mit &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</translation>
+    </message>
+    <message>
+        <source>The Firefox bookmarks could not be read: %1</source>
+        <translation>Die Lesezeichen von Firefox konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <translation>Der SQLite-Treiber von Qt (libqt6sql6-sqlite) ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>it holds no bookmarks.</source>
+        <translation>Sie enthält keine Lesezeichen.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine &quot;roots&quot;.</translation>
+    </message>
+    <message>
+        <source>It is %1, not a file.</source>
+        <translation>Es ist %1, keine Datei.</translation>
     </message>
 </context>
 <context>
@@ -190,12 +267,44 @@ Try &apos;tarnwick --help&apos; for more information.
         <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Liest die Link-Datei SOURCE (%1) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (%2); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
     </message>
+    <message>
+        <source>With --convert: converts a whole collection, a folder of link files (%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file, into a bookmark file or a folder, one link file of the kind &lt;kind&gt; (%2; %3 when not given) a bookmark. Each item not converted is named on standard error; the status is 0 when all were, 2 when some were skipped, 1 when nothing could be written.</source>
+        <translation>Mit --convert: wandelt eine ganze Sammlung, einen Ordner mit Linkdateien (%1) oder eine Lesezeichendatei (.html, .htm), eine places.sqlite von Firefox oder eine Bookmarks-Datei von Chromium, in eine Lesezeichendatei oder einen Ordner um, eine Linkdatei der Art &lt;kind&gt; (%2; ohne Angabe %3) je Lesezeichen. Jedes nicht umgewandelte Element wird auf der Standardfehlerausgabe genannt; der Status ist 0, wenn alle umgewandelt wurden, 2, wenn einige übersprungen wurden, 1, wenn nichts geschrieben werden konnte.</translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation>--kind nimmt eines von %1, nicht &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>--kind goes with --convert only.</source>
+        <translation>--kind gibt es nur mit --convert.</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Der Name des Ziels muss auf %1 enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
+    </message>
+    <message>
+        <source>A collection is converted into a bookmark file (.html, .htm) or a folder.</source>
+        <translation>Eine Sammlung wird in eine Lesezeichendatei (.html, .htm) oder einen Ordner umgewandelt.</translation>
+    </message>
+    <message>
+        <source>--kind is for a folder target; a bookmark file holds its links itself.</source>
+        <translation>--kind gilt für einen Ordner als Ziel; eine Lesezeichendatei enthält ihre Links selbst.</translation>
+    </message>
+    <message>
+        <source>Interrupted: the %1 links and %2 folders written so far are kept.</source>
+        <translation>Unterbrochen: Die bisher geschriebenen %1 Links und %2 Ordner bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <translation>--kind gilt für eine ganze Sammlung: einen Ordner, eine Lesezeichendatei oder die Lesezeichen eines Browsers.</translation>
     </message>
 </context>
 <context>
@@ -299,16 +408,20 @@ Try &apos;tarnwick --help&apos; for more information.
         <translation>Lesezeichen ( *.html, places.sqlite, Bookmarks )</translation>
     </message>
     <message>
-        <source>Bookmark File ( *.html, *.htm )</source>
-        <translation>Lesezeichendatei ( *.html, *.htm )</translation>
-    </message>
-    <message>
         <source>Firefox Bookmarks ( places.sqlite )</source>
         <translation>Firefox-Lesezeichen ( places.sqlite )</translation>
     </message>
     <message>
         <source>Chromium Bookmarks ( Bookmarks )</source>
         <translation>Chromium-Lesezeichen ( Bookmarks )</translation>
+    </message>
+    <message>
+        <source>Pinned Site ( *.website )</source>
+        <translation>Angeheftete Website ( *.website )</translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html *.htm )</source>
+        <translation>Lesezeichendatei ( *.html *.htm )</translation>
     </message>
 </context>
 <context>
@@ -341,6 +454,21 @@ Try &apos;tarnwick --help&apos; for more information.
     <message>
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFolder</name>
+    <message>
+        <source>Not a link file: its name ends in none of %1.</source>
+        <translation>Keine Linkdatei: Ihr Name endet auf keines von %1.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be read.</source>
+        <translation>Der Ordner kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>A symbolic link to a folder, which is not followed.</source>
+        <translation>Ein symbolischer Link auf einen Ordner, dem nicht gefolgt wird.</translation>
     </message>
 </context>
 <context>

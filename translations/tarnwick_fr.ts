@@ -51,11 +51,11 @@
     <name>BookmarkCommands</name>
     <message>
         <source>Import Bookmarks</source>
-        <translation>Importer des signets</translation>
+        <translation>Importer des marque-pages</translation>
     </message>
     <message>
         <source>Export Folder as Bookmarks</source>
-        <translation>Exporter un dossier en signets</translation>
+        <translation>Exporter un dossier en marque-pages</translation>
     </message>
     <message>
         <source>Choose the Folder for the Links</source>
@@ -63,11 +63,17 @@
     </message>
     <message>
         <source>Write each bookmark as:</source>
-        <translation>Écrire chaque signet comme :</translation>
+        <translation>Écrire chaque marque-page comme :</translation>
     </message>
     <message>
         <source>Choose the Folder to Export</source>
         <translation>Choisir le dossier à exporter</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+Do you want to replace it?</source>
+        <translation>« %1 » existe déjà.
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
@@ -99,6 +105,77 @@
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>Collections</name>
+    <message>
+        <source>The file is too large to be read.</source>
+        <translation>Le fichier est trop volumineux pour être lu.</translation>
+    </message>
+    <message>
+        <source>(separator)</source>
+        <translation>(séparateur)</translation>
+    </message>
+    <message>
+        <source>A separator, which no folder of files can hold.</source>
+        <translation>Un séparateur, qu&apos;aucun dossier de fichiers ne peut contenir.</translation>
+    </message>
+    <message>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <translation>Un bookmarklet (javascript:), qui s&apos;exécute dans la page du navigateur et ne mène à aucun endroit.</translation>
+    </message>
+    <message>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
+        <translation>Une requête de Firefox (place:), que seul Firefox comprend.</translation>
+    </message>
+    <message>
+        <source>The bookmark holds no link.</source>
+        <translation>Le marque-page ne contient aucun lien.</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 liens, %2 dossiers, %3 ignorés</translation>
+    </message>
+    <message>
+        <source>There is no such file or folder.</source>
+        <translation>Ce fichier ou ce dossier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
+        <translation>Pas une collection de liens : un dossier, un fichier de marque-pages (.html, .htm), un places.sqlite de Firefox ou un fichier Bookmarks de Chromium.</translation>
+    </message>
+    <message>
+        <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
+        <translation>Ce n&apos;est pas un fichier de marque-pages : il ne commence pas par &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</translation>
+    </message>
+    <message>
+        <source>The Firefox bookmarks could not be read: %1</source>
+        <translation>Les marque-pages de Firefox n&apos;ont pas pu être lus : %1</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <translation>Le pilote SQLite de Qt (libqt6sql6-sqlite) n&apos;est pas installé.</translation>
+    </message>
+    <message>
+        <source>it holds no bookmarks.</source>
+        <translation>il ne contient aucun marque-page.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>Ce fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation>Ce n&apos;est pas un fichier de marque-pages de Chromium : il ne contient pas de « roots ».</translation>
+    </message>
+    <message>
+        <source>It is %1, not a file.</source>
+        <translation>C&apos;est %1, pas un fichier.</translation>
     </message>
 </context>
 <context>
@@ -190,12 +267,44 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
         <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Lit le fichier de lien SOURCE (%1) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (%2) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
     </message>
+    <message>
+        <source>With --convert: converts a whole collection, a folder of link files (%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file, into a bookmark file or a folder, one link file of the kind &lt;kind&gt; (%2; %3 when not given) a bookmark. Each item not converted is named on standard error; the status is 0 when all were, 2 when some were skipped, 1 when nothing could be written.</source>
+        <translation>Avec --convert : convertit une collection entière, un dossier de fichiers de liens (%1) ou un fichier de marque-pages (.html, .htm), un places.sqlite de Firefox ou un fichier Bookmarks de Chromium, en un fichier de marque-pages ou un dossier, un fichier de lien du type &lt;kind&gt; (%2 ; %3 par défaut) par marque-page. Chaque élément non converti est nommé sur la sortie d&apos;erreur ; le statut est 0 quand tous l&apos;ont été, 2 quand certains ont été ignorés, 1 quand rien n&apos;a pu être écrit.</translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation>--kind prend l&apos;un de %1, pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>--kind goes with --convert only.</source>
+        <translation>--kind ne va qu&apos;avec --convert.</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
         <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Le nom de la cible doit se terminer par %1, ce qui indique quoi écrire.</translation>
+    </message>
+    <message>
+        <source>A collection is converted into a bookmark file (.html, .htm) or a folder.</source>
+        <translation>Une collection se convertit en un fichier de marque-pages (.html, .htm) ou en un dossier.</translation>
+    </message>
+    <message>
+        <source>--kind is for a folder target; a bookmark file holds its links itself.</source>
+        <translation>--kind vaut pour un dossier cible ; un fichier de marque-pages contient lui-même ses liens.</translation>
+    </message>
+    <message>
+        <source>Interrupted: the %1 links and %2 folders written so far are kept.</source>
+        <translation>Interrompu : les %1 liens et %2 dossiers écrits jusqu&apos;ici sont conservés.</translation>
+    </message>
+    <message>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <translation>--kind vaut pour une collection entière : un dossier, un fichier de marque-pages ou les marque-pages d&apos;un navigateur.</translation>
     </message>
 </context>
 <context>
@@ -296,19 +405,23 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     </message>
     <message>
         <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
-        <translation>Signets ( *.html, places.sqlite, Bookmarks )</translation>
-    </message>
-    <message>
-        <source>Bookmark File ( *.html, *.htm )</source>
-        <translation>Fichier de signets ( *.html, *.htm )</translation>
+        <translation>Marque-pages ( *.html, places.sqlite, Bookmarks )</translation>
     </message>
     <message>
         <source>Firefox Bookmarks ( places.sqlite )</source>
-        <translation>Signets de Firefox ( places.sqlite )</translation>
+        <translation>Marque-pages de Firefox ( places.sqlite )</translation>
     </message>
     <message>
         <source>Chromium Bookmarks ( Bookmarks )</source>
-        <translation>Signets de Chromium ( Bookmarks )</translation>
+        <translation>Marque-pages de Chromium ( Bookmarks )</translation>
+    </message>
+    <message>
+        <source>Pinned Site ( *.website )</source>
+        <translation>Site épinglé ( *.website )</translation>
+    </message>
+    <message>
+        <source>Bookmark File ( *.html *.htm )</source>
+        <translation>Fichier de marque-pages ( *.html *.htm )</translation>
     </message>
 </context>
 <context>
@@ -341,6 +454,21 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     <message>
         <source>%1 or %2</source>
         <translation>%1 ou %2</translation>
+    </message>
+</context>
+<context>
+    <name>LinkFolder</name>
+    <message>
+        <source>Not a link file: its name ends in none of %1.</source>
+        <translation>Pas un fichier de lien : son nom ne se termine par aucun de %1.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be read.</source>
+        <translation>Le dossier ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>A symbolic link to a folder, which is not followed.</source>
+        <translation>Un lien symbolique vers un dossier, qui n&apos;est pas suivi.</translation>
     </message>
 </context>
 <context>
@@ -730,11 +858,11 @@ Essayez « tarnwick --help » pour plus d&apos;informations.
     </message>
     <message>
         <source>&amp;Import Bookmarks...</source>
-        <translation>&amp;Importer des signets...</translation>
+        <translation>&amp;Importer des marque-pages...</translation>
     </message>
     <message>
         <source>Export Folder as &amp;Bookmarks...</source>
-        <translation>Exporter un &amp;dossier en signets...</translation>
+        <translation>Exporter un &amp;dossier en marque-pages...</translation>
     </message>
 </context>
 <context>

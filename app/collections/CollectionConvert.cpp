@@ -16,8 +16,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace collection {
@@ -34,19 +34,27 @@ bool isFolder(const QString& path) {
     return QFileInfo(path).isDir();
 }
 
-// A file source read whole, within bounds, with the reason where it cannot be.
+// A file source read whole, within bounds, with the reason where it cannot be. Opened without
+// waiting, so that a pipe or a device of that name is turned away rather than waited on.
 std::optional<QByteArray> readWhole(const QString& path, QString& failure) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = QStringLiteral("%1: %2").arg(path, file.errorString());
+    const twk::OrdinaryFile opened(path);
+    if (!opened.isOpen()) {
+        failure = QStringLiteral("%1: %2").arg(
+            path, opened.error()
+                      ? twk::describeWriteFailure(opened.error()) + u'.'
+                      : QCoreApplication::translate("Collections", "It is %1, not a file.")
+                            .arg(twk::describeFileType(opened.type())));
         return std::nullopt;
     }
-    if (file.size() > MaxSourceBytes) {
+    if (opened.size() > MaxSourceBytes) {
         failure = QStringLiteral("%1: %2").arg(
             path, QCoreApplication::translate("Collections", "The file is too large to be read."));
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    QFile file;
+    QByteArray bytes;
+    if (file.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         failure = QStringLiteral("%1: %2").arg(path, file.errorString());
         return std::nullopt;

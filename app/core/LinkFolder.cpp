@@ -5,9 +5,13 @@
 #include "LinkReader.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace linkfolder {
 
@@ -46,70 +50,94 @@ private:
 
     void skip(const QString& item, const QString& reason) { m_walk.skipped.append({item, reason}); }
 
+    // What a folder holds, by one look at each name from the folder itself (no path to walk
+    // again, no time zone to ask): whether it is a folder, a link to one, and when it changed.
+    struct Entry {
+        QString name;
+        bool folder = false;
+        bool linkToFolder = false;
+        qint64 modified = 0;
+    };
+
+    static std::optional<std::vector<Entry>> list(const QString& path) {
+        DIR* dir = ::opendir(QFile::encodeName(path).constData());
+        if (!dir)
+            return std::nullopt;
+        const int fd = ::dirfd(dir);
+        std::vector<Entry> entries;
+        while (const dirent* found = ::readdir(dir)) {
+            const char* name = found->d_name;
+            // Hidden names (".", ".." among them) are passed over before any look.
+            if (name[0] == '.')
+                continue;
+            Entry entry;
+            entry.name = QFile::decodeName(name);
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                entry.folder = S_ISDIR(st.st_mode);
+                entry.modified = qint64(st.st_mtim.tv_sec);
+                struct stat target {};
+                if (S_ISLNK(st.st_mode) && ::fstatat(fd, name, &target, 0) == 0) {
+                    entry.linkToFolder = S_ISDIR(target.st_mode);
+                    entry.modified = qint64(target.st_mtim.tv_sec);
+                }
+            }
+            entries.push_back(std::move(entry));
+        }
+        ::closedir(dir);
+        return entries;
+    }
+
     void readInto(Node& node, const QString& path) {
         if (m_entering)
             m_entering(path);
-        QDir dir(path);
-        if (!dir.isReadable()) {
+        std::optional<std::vector<Entry>> entries = list(path);
+        if (!entries) {
             skip(path, QCoreApplication::translate("LinkFolder", "The folder cannot be read."));
             return;
         }
-        QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-        // A folder whose listing is refused gives no entries at all, and no error: say so.
-        if (entries.isEmpty() && !QFileInfo(path).isExecutable()) {
-            skip(path, QCoreApplication::translate("LinkFolder", "The folder cannot be read."));
-            return;
-        }
-        std::vector<std::pair<QFileInfo, bool>> sorted;
-        sorted.reserve(std::size_t(entries.size()));
-        for (const QFileInfo& entry : entries)
-            sorted.emplace_back(entry, entry.isDir() && !entry.isSymLink());
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            if (a.second != b.second)
-                return a.second;
-            return sortsBefore(a.first.fileName(), b.first.fileName());
+        std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) {
+            if (a.folder != b.folder)
+                return a.folder;
+            return sortsBefore(a.name, b.name);
         });
-        for (const auto& [entry, isFolder] : sorted) {
+        for (const Entry& entry : *entries) {
             if (cancelled())
                 return;
-            const QString name = entry.fileName();
-            if (name.startsWith(u'.'))
-                continue;
-            if (isFolder) {
+            const QString file = path + u'/' + entry.name;
+            if (entry.folder) {
                 Node folder;
-                folder.title = name;
-                folder.file = entry.filePath();
-                folder.added = folder.modified = entry.lastModified().toSecsSinceEpoch();
-                readInto(folder, entry.filePath());
+                folder.title = entry.name;
+                folder.file = file;
+                folder.added = folder.modified = entry.modified;
+                readInto(folder, file);
                 node.children.push_back(std::move(folder));
-            } else if (entry.isSymLink() && entry.isDir()) {
-                skip(entry.filePath(),
+            } else if (entry.linkToFolder) {
+                skip(file,
                      QCoreApplication::translate(
                          "LinkFolder", "A symbolic link to a folder, which is not followed."));
             } else {
-                readFile(node, entry);
+                readFile(node, file, entry.name, entry.modified);
             }
         }
     }
 
-    void readFile(Node& folder, const QFileInfo& entry) {
-        const QString name = entry.fileName();
+    void readFile(Node& folder, const QString& file, const QString& name, qint64 modified) {
         const linkfilekinds::FileKind* kind = linkfilekinds::named(name);
         if (!kind || !kind->read) {
-            skip(entry.filePath(), notALinkFile());
+            skip(file, notALinkFile());
             return;
         }
-        const linkfile::Reading reading = linkfile::readLinkFile(entry.filePath(), name);
+        const linkfile::Reading reading = linkfile::readLinkFile(file, name);
         if (!reading.completed) {
-            skip(entry.filePath(), reading.problem);
+            skip(file, reading.problem);
             return;
         }
         Node link;
         link.type = Node::Type::Link;
         link.title = name.chopped(kind->ending.size());
-        link.file = entry.filePath();
-        link.added = link.modified = entry.lastModified().toSecsSinceEpoch();
+        link.file = file;
+        link.added = link.modified = modified;
         if (reading.opensPlayList) {
             int n = 0;
             for (const QString& stream : reading.playList) {

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <thread>
 
 using bookmarks::Node;
@@ -220,6 +221,8 @@ void tst_Collections::refusesWhatIsNoCollection_data() {
     QTest::newRow("html without the doctype")
         << "page.html" << QByteArray("<html><body>hello</body></html>") << "not a bookmark file";
     QTest::newRow("missing") << "gone.html" << QByteArray() << "no such file";
+    // Turned away at once, never waited on.
+    QTest::newRow("a pipe") << "pipe/Bookmarks" << QByteArray() << "a pipe (FIFO), not a file";
 }
 
 void tst_Collections::refusesWhatIsNoCollection() {
@@ -228,8 +231,12 @@ void tst_Collections::refusesWhatIsNoCollection() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    if (name != "gone.html")
+    if (name.startsWith("pipe/")) {
+        QVERIFY(QDir().mkdir(dir.filePath("pipe")));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (name != "gone.html") {
         QVERIFY(writeBytes(path, bytes));
+    }
     const QString target = dir.filePath("out");
     const collection::Outcome outcome = collection::convert({path, target, nullptr});
     QVERIFY2(outcome.failure.startsWith(path + ": "), qPrintable(outcome.failure));
