@@ -12,34 +12,24 @@
 
 namespace {
 
-const char* const SourceFilterDescriptions[] = {
-    QT_TRANSLATE_NOOP("FileFilter", "Bookmarks ( *.html, places.sqlite, Bookmarks )"),
-    QT_TRANSLATE_NOOP("FileFilter", "Bookmark File ( *.html, *.htm )"),
-    QT_TRANSLATE_NOOP("FileFilter", "Firefox Bookmarks ( places.sqlite )"),
-    QT_TRANSLATE_NOOP("FileFilter", "Chromium Bookmarks ( Bookmarks )"),
-    QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )")};
-
+// Every source at once first, then each collection of the table, then every file.
 QString sourceFilter() {
-    const char* const patterns[] = {"*.html;*.htm;places.sqlite;Bookmarks", "*.html;*.htm",
-                                    "places.sqlite", "Bookmarks", "*.*"};
-    QStringList items;
-    for (std::size_t i = 0; i < std::size(patterns); ++i)
-        items << QString::fromLatin1(SourceFilterDescriptions[i])
-              << QString::fromLatin1(patterns[i]);
-    return items.join(u'|');
+    QStringList patterns;
+    for (const linkfilekinds::CollectionKind& kind : linkfilekinds::collections())
+        patterns << kind.patterns;
+    return QLatin1String(
+               QT_TRANSLATE_NOOP("FileFilter", "Bookmarks ( *.html, places.sqlite, Bookmarks )")) +
+           u'|' + patterns.join(u';') + u'|' + linkfilekinds::collectionSourceFilter() + u'|' +
+           QLatin1String(QT_TRANSLATE_NOOP("FileFilter", "All Files ( *.* )")) +
+           QStringLiteral("|*.*");
 }
-
-const QString BookmarkFileFilter =
-    QStringLiteral("%1|*.html;*.htm")
-        .arg(QLatin1String(QT_TRANSLATE_NOOP("FileFilter", "Bookmark File ( *.html, *.htm )")));
 
 // What the target's name says decides what is written: a name without a bookmark file's ending
 // would be taken for a folder.
 QString withBookmarkEnding(const QString& path) {
-    if (path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
-        path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
-        return path;
-    return path + QStringLiteral(".html");
+    const linkfilekinds::CollectionKind& file =
+        linkfilekinds::collection(linkfilekinds::Collection::BookmarkFile);
+    return file.names(path) ? path : path + file.endings.front();
 }
 
 } // namespace
@@ -47,17 +37,14 @@ QString withBookmarkEnding(const QString& path) {
 BookmarkCommands::BookmarkCommands(QWidget* window) : QObject(window), m_window(window) {
     SourceDialog.filter = sourceFilter();
     SourceDialog.dialogTitle = tr("Import Bookmarks");
-    BookmarksFile.filter = BookmarkFileFilter;
+    BookmarksFile.filter =
+        linkfilekinds::collection(linkfilekinds::Collection::BookmarkFile).filterItem();
     BookmarksFile.dialogTitle = tr("Export Folder as Bookmarks");
     BookmarksFile.fileTitle = QStringLiteral("bookmarks.html");
 }
 
 QList<const linkfilekinds::FileKind*> BookmarkCommands::targetKinds() {
-    QList<const linkfilekinds::FileKind*> kinds;
-    for (const linkfilekinds::FileKind& kind : linkfilekinds::table())
-        if (kind.reads == linkfilekinds::Reads::InternetShortcut && kind.writable())
-            kinds << &kind;
-    return kinds;
+    return linkfilekinds::folderKinds();
 }
 
 bool BookmarkCommands::chooseFolder(const QString& title) {
