@@ -34,8 +34,8 @@ LANGUAGES = {
     "fr": {
         "env": {"LANG": "fr_FR.UTF-8"},
         "export": r"Exporter sous",
-        "import_bookmarks": r"Importer des signets",
-        "export_bookmarks": r"Exporter un dossier en signets",
+        "import_bookmarks": r"Importer des marque-pages",
+        "export_bookmarks": r"Exporter un dossier en marque-pages",
         "choose_folder": r"Choisir le dossier .*",
         "import_item": "i",
         "export_bookmarks_item": "d",

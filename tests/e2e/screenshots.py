@@ -120,6 +120,25 @@ def answer_file_dialog(desk, dialog, path):
     desk.key("Return")
 
 
+def show_details(desk, summary):
+    """Opens a summary box's details: Tab goes from OK, which has the focus, to Qt's own Show
+    Details... button, and Space presses it."""
+    desk.focus(summary)
+    desk.key("Tab", "space")
+    time.sleep(0.5)
+
+
+def close_summary(desk, summary):
+    """Closes a summary box whose details are shown. Return would press the focused Hide
+    Details... button; Escape answers a box with a lone OK as OK does."""
+    desk.focus(summary)
+    desk.key("Escape")
+
+
+# How long a conversion of the walk's 40,000 links may take on a machine shared with other work.
+RUN_SECONDS = 300
+
+
 def collections_dialogs(desk, s, main_window, words):
     """File, Import Bookmarks... on a bookmark file big enough to show its progress, then
     File, Export Folder as Bookmarks... of what it wrote: each dialog, the progress and both
@@ -144,13 +163,15 @@ def collections_dialogs(desk, s, main_window, words):
     desk.key("Return")
     progress = s.new_window(words["import_bookmarks"])
     s.shot("MainForm-import-progress", progress)
-    summary = s.new_window(words["import_bookmarks"], timeout=120)
-    desk.focus(summary)
-    desk.key("Tab", "space")  # from OK to Show Details..., Qt's own button
-    time.sleep(0.5)
+    summary = s.new_window(words["import_bookmarks"], timeout=RUN_SECONDS)
+    show_details(desk, summary)
     s.shot("MainForm-import-summary", summary)
-    desk.key("Return")
+    close_summary(desk, summary)
     desk.wait_gone(words["import_bookmarks"])
+
+    # A file that is no link file, for the export to skip and name.
+    with open(os.path.join(target, "notes.txt"), "w") as f:
+        f.write("not a link\n")
 
     desk.focus(main_window)
     desk.key(words["file_menu"], words["export_bookmarks_item"])
@@ -159,10 +180,10 @@ def collections_dialogs(desk, s, main_window, words):
     saved = s.new_window(words["export_bookmarks"])
     s.shot("MainForm-export-bookmarks-dialog", saved)
     answer_file_dialog(desk, saved, os.path.join(work, "exported.html"))
-    summary = s.new_window(words["export_bookmarks"], timeout=120)
+    summary = s.new_window(words["export_bookmarks"], timeout=RUN_SECONDS)
+    show_details(desk, summary)
     s.shot("MainForm-export-bookmarks-summary", summary)
-    desk.focus(summary)
-    desk.key("Return")
+    close_summary(desk, summary)
     desk.wait_gone(words["export_bookmarks"])
 
 
