@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace bookmarkfile {
@@ -17,6 +18,11 @@ bool isSpace(char c) {
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == ':' || c == '.';
+}
+// An attribute's name that is one word, as the writer can give it back; what else stands in a
+// tag (a stray quote, a value with no name before it) is not kept.
+bool isAttributeName(QByteArrayView name) {
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), isNameChar);
 }
 
 QByteArray upper(QByteArrayView name) {
@@ -174,6 +180,11 @@ enum class Capture { None, DocumentTitle, Heading, FolderTitle, LinkTitle, Descr
 
 class Reader {
 public:
+    // Far deeper than any browser nests. Whatever walks the tree (the writers, a count, the
+    // tree's own end) goes a level deeper in its calls for each level of folders, so a list
+    // deeper than this is read into the folder at this depth, its folders left empty.
+    static constexpr std::size_t MaxDepth = 200;
+
     Reader(QByteArrayView bytes, bool utf8) : m_bytes(bytes), m_decoder(utf8) {
         m_open.push_back(&m_root);
     }
@@ -257,14 +268,17 @@ private:
 
     void takeAttributes(Node& node, const Tag& tag) {
         for (const auto& [name, value] : tag.attributes) {
-            if (name == "HREF")
-                node.url = m_decoder.text(value).trimmed();
-            else if (name == "ADD_DATE")
+            // Only a link has an address; a folder's HREF is nothing a browser wrote.
+            if (name == "HREF") {
+                if (node.type == Node::Type::Link)
+                    node.url = m_decoder.text(value).trimmed();
+            } else if (name == "ADD_DATE") {
                 node.added = seconds(value);
-            else if (name == "LAST_MODIFIED")
+            } else if (name == "LAST_MODIFIED") {
                 node.modified = seconds(value);
-            else
+            } else if (isAttributeName(name)) {
                 node.attributes.emplaceBack(QString::fromLatin1(name), m_decoder.text(value));
+            }
         }
     }
 
@@ -288,8 +302,9 @@ private:
         } else if (name == "DL") {
             endCapture();
             // A list opens the folder named just before it; one with no folder before it (the
-            // root's list, which Safari leaves out) is read into the folder it stands in.
-            if (m_pendingFolder) {
+            // root's list, which Safari leaves out), or deeper than MaxDepth, is read into the
+            // folder it stands in.
+            if (m_pendingFolder && m_open.size() <= MaxDepth) {
                 m_open.push_back(m_pendingFolder);
                 m_opened.push_back(true);
             } else {
@@ -396,8 +411,7 @@ void writeAttributes(QByteArray& out, const Node& node) {
     for (const auto& [name, value] : node.attributes) {
         const QByteArray key = name.toLatin1().toUpper();
         // Only names a reader can take back as one word, and never the ones written above.
-        if (key.isEmpty() || key == "HREF" || key == "ADD_DATE" || key == "LAST_MODIFIED" ||
-            !std::all_of(key.begin(), key.end(), isNameChar))
+        if (!isAttributeName(key) || key == "HREF" || key == "ADD_DATE" || key == "LAST_MODIFIED")
             continue;
         out += ' ' + key + "=\"";
         escapeInto(out, value);

@@ -16,7 +16,9 @@ namespace bookmarkfile {
 // The tree a bookmark file holds: the root is titled by the file's <H1> (else its <TITLE>).
 // Never fails: what is not a bookmark file reads as a root without children. The bytes are
 // UTF-8 unless they are not valid UTF-8, as in old exports in the system's 8-bit code page,
-// which are then read as Windows-1252.
+// which are then read as Windows-1252. Folders nested deeper than any browser nests them (200
+// levels) are read into the folder at that depth, so that a damaged file's tree can still be
+// walked.
 bookmarks::Node read(QByteArrayView bytes);
 
 // Whether `bytes` begin as a bookmark file does (its doctype line, in any case, after blanks).

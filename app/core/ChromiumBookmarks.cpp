@@ -18,8 +18,12 @@ qint64 dateOf(const QJsonValue& value) {
     qint64 microseconds = 0;
     if (value.isString())
         microseconds = value.toString().toLongLong();
-    else if (value.isDouble())
-        microseconds = qint64(value.toDouble());
+    else if (value.isDouble()) {
+        // A number past what 64 bits hold (or not a number at all) is no date a browser wrote.
+        const double number = value.toDouble();
+        if (number > 0 && number < 9.2e18)
+            microseconds = qint64(number);
+    }
     return secondsFromWindowsMicroseconds(microseconds);
 }
 

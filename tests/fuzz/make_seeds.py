@@ -12,6 +12,10 @@
             with and without a byte order mark, UTF-16LE and BE with and without one,
             Latin-1), with every value form, deletions, comments and lines of no meaning;
             fuzz_hive takes the last byte of each for its choice of edits
+  bookmarkfile  bookmark files in the dialects Firefox, Chromium, Safari and old Internet
+            Explorer export, and ones cut off in a tag, a value and a reference
+  chromium  Chromium Bookmarks files: the three roots, nesting, dates as strings and numbers,
+            a root of another browser of the family, and a file that is JSON but no bookmarks
 
 The fuzzer grows from them. Run from anywhere: python3 tests/fuzz/make_seeds.py
 """
@@ -253,7 +257,58 @@ LINKFORMATS_SEEDS = {
                                    bytes([0x64]) + "b\u00fcch".encode("utf-16-be")]),
 }
 
-SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "linkformats": LINKFORMATS_SEEDS, "tips": TIPS_SEEDS, "hive": HIVE_SEEDS}
+BOOKMARK_HEAD = (b"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- This is an automatically generated "
+                 b"file. -->\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                 b"charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks Menu</H1>\n")
+
+BOOKMARKFILE_SEEDS = {
+    "firefox": BOOKMARK_HEAD + b"<DL><p>\n"
+    b"    <DT><H3 ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000100\" "
+    b"PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks Toolbar</H3>\n"
+    b"    <DD>Add bookmarks to this folder\n    <DL><p>\n"
+    b"        <DT><A HREF=\"https://www.mozilla.org/?a=1&amp;b=2\" ADD_DATE=\"1700000001\" "
+    b"ICON_URI=\"https://www.mozilla.org/favicon.ico\" TAGS=\"moz,web\" SHORTCUTURL=\"moz\">"
+    b"Mozilla &amp; &quot;friends&quot;</A>\n        <DD>The &lt;home&gt;<br>of Firefox&#33;\n"
+    b"    </DL><p>\n    <HR>    <DT><A HREF=\"place:sort=8\">Recent Tags</A>\n"
+    b"    <DT><H3>Empty</H3>\n    <DL><p>\n    </DL><p>\n</DL>\n",
+    "chromium": BOOKMARK_HEAD + b"<DL><p>\n    <DT><H3 ADD_DATE=\"1700000000\" LAST_MODIFIED=\"0\" "
+    b"PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n    <DL><p>\n"
+    b"        <DT><A HREF=\"https://example.com/\" ICON=\"data:image/png;base64,AAAA\">It&#39;s "
+    b"&#x201C;quoted&#x201D; &euro;5</A>\n        <DT><H3>Deeper</H3>\n        <DL><p>\n"
+    b"            <DT><A HREF=\"javascript:alert(1)\">Bookmarklet</A>\n        </DL><p>\n"
+    b"    </DL><p>\n</DL><p>\n",
+    "safari": b"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n\t<HTML>\n\t<Title>Bookmarks</Title>\n"
+    b"\t<H1>Bookmarks</H1>\n\t<DT><H3 FOLDED>Favourites</H3>\n\t<DL><p>\n"
+    b"\t\t<DT><A HREF=\"https://www.apple.com/\">Apple</A>\n\t</DL><p>\n"
+    b"\t<DT><H3 FOLDED id=\"com.apple.ReadingList\">Reading List</H3>\n\t<DL><p>\n"
+    b"\t\t<DT><A HREF=\"https://news.example/\">News</A>\n\t</DL><p>\n</HTML>\n",
+    "internet_explorer": b"<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<TITLE>Bookmarks</TITLE>\r\n"
+    b"<DL><p>\r\n<dt><h3 folded add_date=1100000000>Links\r\n<dl><p>\r\n"
+    b"<dt><a href=\"http://www.msn.com/\" add_date=1100000001 last_visit=1100000002>Free Hotmail"
+    b"\r\n</dl><p>\r\n<dt><a href='http://cafe.example/'>Caf\xe9 \x80 Menu\r\n</dl><p>\r\n",
+    "cut_in_value": b"<DL><p><DT><A HREF=\"http://a/\" TAGS='x",
+    "cut_in_reference": b"<DL><DT><A HREF=\"?a=1&b=2&#0;&#xD800;\">&bogus; &amp &#11141",
+    "comment_and_stray": b"<DL><!-- <DT><A HREF=no>no</A> --><DT><A HREF=yes>a < b</A></DL></DL>"
+    b"<DL><DT><H3>F</H3><DD>text<DL><HR></DL>",
+}
+
+CHROMIUM_SEEDS = {
+    "three_roots": b'{"checksum": "0", "roots": {"bookmark_bar": {"children": [{"date_added": '
+    b'"13340000000000000", "name": "Example", "type": "url", "url": "https://example.com/"}, '
+    b'{"children": [{"name": "Deep", "type": "url", "url": "http://d/", "date_added": '
+    b'13340000000000001}], "date_added": "13340000000000002", "date_modified": "0", "name": '
+    b'"Folder", "type": "folder"}], "name": "Bookmarks bar", "type": "folder"}, "other": '
+    b'{"children": [{"name": "  spaced  title ", "type": "url", "url": " http://o/ "}], "name": '
+    b'"Other bookmarks", "type": "folder"}, "synced": {"children": [], "name": "Mobile", '
+    b'"type": "folder"}}, "version": 1}',
+    "other_root": b'{"roots": {"workspaces": {"children": [{"type": "url", "name": "\\u00e9", '
+    b'"url": "http://w/"}], "type": "folder"}}}',
+    "not_bookmarks": b'{"roots": 1, "version": [1, 2]}',
+}
+
+SETS = {"invoke": INVOKE_SEEDS, "linkfile": LINKFILE_SEEDS, "linkformats": LINKFORMATS_SEEDS,
+        "tips": TIPS_SEEDS, "hive": HIVE_SEEDS, "bookmarkfile": BOOKMARKFILE_SEEDS,
+        "chromium": CHROMIUM_SEEDS}
 
 for folder, seeds in SETS.items():
     target = os.path.join(CORPORA, folder)

@@ -12,7 +12,8 @@ BUILD_DIR=${1:-build-fuzz}
 SECONDS_EACH=${2:-60}
 shift $(($# < 2 ? $# : 2))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_invoke fuzz_linkfile fuzz_linkformats fuzz_tips fuzz_hive)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_invoke fuzz_linkfile fuzz_linkformats fuzz_tips fuzz_hive fuzz_bookmarkfile
+  fuzz_chromium)
 case "$BUILD_DIR" in /*) ;; *) BUILD_DIR=$PWD/$BUILD_DIR ;; esac
 
 # The "fuzz" preset of CMakePresets.json builds with clang++-14; TWK_FUZZ_CXX names another

@@ -164,6 +164,36 @@ regsvr >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "regsvr without arguments exited $status, not 2 (usage)"
 rm -rf "$work"
 echo "installed: tarnwick, twk and regsvr run from PATH"
+# Firefox's bookmarks are read through Qt's SQLite driver, a plugin no linked library names: the
+# package's dependency must bring it. A places.sqlite of Firefox's tables, made by Python's
+# sqlite3, becomes a bookmark file.
+if command -v python3 >/dev/null; then
+  places=$(mktemp -d)
+  python3 - "$places/places.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executescript('''
+CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR);
+CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER,
+  position INTEGER, title LONGVARCHAR, dateAdded INTEGER, lastModified INTEGER, guid TEXT);
+INSERT INTO moz_places (id, url) VALUES (1, 'https://packaged.example/?a=1&b=2');
+INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 0, 0, 'root________');
+INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 1, 0, 'menu', 0, 0, 'menu________');
+INSERT INTO moz_bookmarks VALUES (3, 1, 1, 2, 0, 'Packaged', 1600000000000000, 0, 'a');
+''')
+db.commit()
+PY
+  status=0
+  said=$(cd / && tarnwick --convert "$places/places.sqlite" "$places/bookmarks.html" 2>&1) ||
+    status=$?
+  [ "$status" -eq 0 ] || fail "tarnwick --convert places.sqlite exited $status: $said"
+  grep -q '<A HREF="https://packaged.example/?a=1&amp;b=2" ADD_DATE="1600000000">Packaged</A>' \
+    "$places/bookmarks.html" || fail "tarnwick --convert places.sqlite wrote: $(cat "$places/bookmarks.html")"
+  rm -rf "$places"
+  echo "installed: tarnwick reads a places.sqlite into a bookmark file"
+else
+  echo "SKIP: python3 is not installed; no places.sqlite was made"
+fi
 # "Open With": GIO, as file managers ask it, types a play list and an Internet Shortcut by the
 # shared MIME database and offers Tarnwick for both, and not for RealAudio clips (.ra), which it
 # cannot read.

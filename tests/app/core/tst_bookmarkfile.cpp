@@ -111,6 +111,7 @@ private slots:
     void keepsAttributesDatesAndDescriptions();
     void toleratesWhatIsNoBookmarkFile_data();
     void toleratesWhatIsNoBookmarkFile();
+    void keepsWhatIsNestedTooDeep();
     void knowsTheDoctype_data();
     void knowsTheDoctype();
     void writesWhatBrowsersImport();
@@ -217,6 +218,29 @@ void tst_BookmarkFile::toleratesWhatIsNoBookmarkFile() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, tree);
     QCOMPARE(describe(bookmarkfile::read(bytes)), tree);
+}
+
+// A damaged or hostile file nests lists far deeper than any browser does: it is read, its tree
+// counted and let go, and nothing in it is dropped.
+void tst_BookmarkFile::keepsWhatIsNestedTooDeep() {
+    constexpr int Levels = 200000;
+    QByteArray bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL>";
+    for (int level = 0; level < Levels; ++level)
+        bytes += "<DT><H3>f</H3><DL>";
+    bytes += "<DT><A HREF=\"http://deep.example/\">Deep</A>";
+    const Node tree = bookmarkfile::read(bytes);
+    QCOMPARE(bookmarks::countOf(tree).folders, Levels);
+    QCOMPARE(bookmarks::countOf(tree).links, 1);
+    // No deeper than browsers nest, so that what walks it (the writers, a count) has the stack
+    // it needs; the link is in the deepest folder, after the folders that could not nest.
+    const Node* deepest = &tree;
+    int depth = 0;
+    while (!deepest->children.front().children.empty()) {
+        deepest = &deepest->children.front();
+        ++depth;
+    }
+    QVERIFY2(depth <= 200, qPrintable(QString::number(depth)));
+    QCOMPARE(deepest->children.back().url, "http://deep.example/");
 }
 
 void tst_BookmarkFile::knowsTheDoctype_data() {

@@ -378,9 +378,14 @@ void OpenLinkCommandTest::stillRunningCountsAsTaken() {
     QCOMPARE(recorded(), (QStringList{"1", "http://example.org/slow"}));
 }
 
-// The real xdg-open, in a session of the test's own (no desktop named, so xdg-open asks the
-// defaults of mimeapps.list), with a recording handler as the default for web links and pages
-// and a failing one for play lists: what the handler gets is byte for byte what was meant.
+// The real xdg-open, in a session of the test's own, with a recording handler as the default
+// for web links and pages and a failing one for play lists: what the handler gets is byte for
+// byte what was meant. The session is a generic desktop, so that xdg-open asks the defaults of
+// mimeapps.list without first probing for a session bus and an X server's properties, and it
+// names a display nobody serves, as xdg-open hands files to handlers only where one is named;
+// the handlers need none. No X server is started: xvfb-run's own status (5 when its cleanup is
+// upset) and its choice of display number among the suites running at once would stand in for
+// the program's.
 void OpenLinkCommandTest::realXdgOpen_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -410,9 +415,6 @@ void OpenLinkCommandTest::realXdgOpen() {
     QFETCH(QString, reason);
     if (QStandardPaths::findExecutable("xdg-open").isEmpty())
         QSKIP("xdg-open is not installed (package xdg-utils)");
-    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfbRun.isEmpty())
-        QSKIP("xvfb-run is not installed");
 
     const QString home = path("journey");
     const QString record = path("journey/received");
@@ -450,11 +452,16 @@ void OpenLinkCommandTest::realXdgOpen() {
     env.insert("LANG", "C.UTF-8");
     // No browser to fall back on: the handlers above are all there is.
     env.insert("BROWSER", "false");
+    env.insert("XDG_CURRENT_DESKTOP", "X-Generic");
+    env.insert("WAYLAND_DISPLAY", "nowhere");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    const Run r =
-        run(xvfbRun, {"-a", QStringLiteral(TWK_TARNWICK), "--open-link", path(name)}, env);
+    const Run r = run(QStringLiteral(TWK_TARNWICK), {"--open-link", path(name)}, env);
     QVERIFY(r.finished);
-    QCOMPARE(r.exitCode, reason.isEmpty() ? 0 : 1);
+    QVERIFY2(r.exitCode == (reason.isEmpty() ? 0 : 1),
+             qPrintable(QString("exit status %1 after %2 ms: %3")
+                            .arg(r.exitCode)
+                            .arg(r.ms)
+                            .arg(QString::fromLocal8Bit(r.err))));
     QCOMPARE(
         QString::fromUtf8(ownLines(r.err)),
         reason.isEmpty()
