@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "BookmarkCommands.h"
 #include "CheckLink.h"
 #include "CheckLinksForm.h"
 #include "ComponentObject.h"
@@ -134,6 +135,9 @@ void MainForm::buildMenus() {
     mnmSave = addItem(mnmFile, "mnmSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnmSaveAs = addItem(mnmFile, "mnmSaveAs", tr("Save &As..."));
     mnmExportAs = addItem(mnmFile, "mnmExportAs", tr("E&xport As..."));
+    mnmImportBookmarks = addItem(mnmFile, "mnmImportBookmarks", tr("&Import Bookmarks..."));
+    mnmExportBookmarks =
+        addItem(mnmFile, "mnmExportBookmarks", tr("Export Folder as &Bookmarks..."));
     mnmCheckLinks = addItem(mnmFile, "mnmCheckLinks", tr("Chec&k Links..."));
     mnmSpace3 = addSeparator(mnmFile, "mnmSpace3");
     mnmExit = addItem(mnmFile, "mnmExit", tr("&Exit"));
@@ -191,6 +195,9 @@ void MainForm::buildMenus() {
     connect(mnmSave, &QAction::triggered, this, &MainForm::save);
     connect(mnmSaveAs, &QAction::triggered, this, &MainForm::saveAs);
     connect(mnmExportAs, &QAction::triggered, this, &MainForm::exportAs);
+    Bookmarks = new BookmarkCommands(this);
+    connect(mnmImportBookmarks, &QAction::triggered, Bookmarks, &BookmarkCommands::importBookmarks);
+    connect(mnmExportBookmarks, &QAction::triggered, Bookmarks, &BookmarkCommands::exportFolder);
     connect(mnmCreate, &QAction::triggered, this, &MainForm::create);
     connect(mnmOpenLink, &QAction::triggered, this, &MainForm::openLink);
     connect(mnmKindOpenLink, &QAction::triggered, this, &MainForm::openLink);

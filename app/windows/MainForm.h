@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+class BookmarkCommands;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,9 @@ public:
     // where the user's files are (dialogfolder::startFolder), not in CDialog's folder.
     forms::CommonDialog ExportDialog;
 
+    // Import Bookmarks... and Export Folder as Bookmarks..., with their own dialogs.
+    BookmarkCommands* Bookmarks = nullptr;
+
     QLabel* lblURL = nullptr;
     QLineEdit* URLtxt = nullptr;
 
@@ -81,6 +85,9 @@ public:
     QAction* mnmSave = nullptr;
     QAction* mnmSaveAs = nullptr;
     QAction* mnmExportAs = nullptr;
+    // Whole collections of links: neither touches the document.
+    QAction* mnmImportBookmarks = nullptr;
+    QAction* mnmExportBookmarks = nullptr;
     QAction* mnmCheckLinks = nullptr; // the links of a folder or a bookmark file, in a window
     QAction* mnmSpace3 = nullptr;
     QAction* mnmExit = nullptr;

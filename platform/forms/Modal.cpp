@@ -1,11 +1,14 @@
 #include "Modal.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -13,6 +16,9 @@ namespace forms {
 namespace {
 
 ModalSeam* g_installed = nullptr;
+
+// What a title bar takes beside its title (icon, buttons, margins), in lines of its font.
+constexpr int TitleBarRoomInLines = 9;
 
 QMessageBox::StandardButtons qtButtons(Buttons buttons) {
     switch (buttons) {
@@ -247,6 +253,17 @@ int QtModalSeam::choice(QWidget* parent, const ChoiceRequest& request) {
     dialog.setComboBoxEditable(false);
     if (request.current >= 0 && request.current < request.items.size())
         dialog.setTextValue(request.items.at(request.current));
+    // Sized by its label and list alone, the dialog is narrower than its own title, which the
+    // window manager then cuts. Room for the title in bold, as title bars show it, and for the
+    // title bar's icon and buttons: the list grows by what is missing (the dialog's layout
+    // keeps it at its contents' size, whatever minimum the dialog itself is given).
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int missing = title.horizontalAdvance(request.title) +
+                        TitleBarRoomInLines * title.height() - dialog.sizeHint().width();
+    if (auto* list = dialog.findChild<QComboBox*>(); list && missing > 0)
+        list->setMinimumWidth(list->sizeHint().width() + missing);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return static_cast<int>(request.items.indexOf(dialog.textValue()));

@@ -1,6 +1,6 @@
 """What the end-to-end scripts need to know of each language the program speaks: the locale
-that chooses it, the title of Qt's export dialog (an anchored regular expression) and the menu
-keys. The program's own windows' titles are the window table's (windowtable.title).
+that chooses it, the titles of the dialogs Qt draws for the program (anchored regular
+expressions) and the menu keys. The program's own windows' titles are the window table's (windowtable.title).
 
 A letter outside ASCII stands as ".*" in a title: xdotool's search, which runs first, does not
 take such a letter (two bytes of UTF-8) as one character.
@@ -10,6 +10,11 @@ LANGUAGES = {
     "en": {
         "env": {},
         "export": r"Export As",
+        "import_bookmarks": r"Import Bookmarks",
+        "export_bookmarks": r"Export Folder as Bookmarks",
+        "choose_folder": r"Choose the Folder .*",
+        "import_item": "i",
+        "export_bookmarks_item": "b",
         "file_menu": "alt+f",
         "help_menu": "alt+h",
         "about_item": "a",
@@ -19,6 +24,11 @@ LANGUAGES = {
     "de": {
         "env": {"LANG": "de_DE.UTF-8"},
         "export": r"Exportieren als",
+        "import_bookmarks": r"Lesezeichen importieren",
+        "export_bookmarks": r"Ordner als Lesezeichen exportieren",
+        "choose_folder": r".*Ordner .*",
+        "import_item": "i",
+        "export_bookmarks_item": "l",
         "file_menu": "alt+d",
         "help_menu": "alt+h",
         "about_item": "b",
@@ -28,6 +38,11 @@ LANGUAGES = {
     "fr": {
         "env": {"LANG": "fr_FR.UTF-8"},
         "export": r"Exporter sous",
+        "import_bookmarks": r"Importer des marque-pages",
+        "export_bookmarks": r"Exporter un dossier en marque-pages",
+        "choose_folder": r"Choisir le dossier .*",
+        "import_item": "i",
+        "export_bookmarks_item": "d",
         "file_menu": "alt+f",
         "help_menu": "alt+a",
         "about_item": "p",

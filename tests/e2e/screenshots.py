@@ -99,6 +99,95 @@ def click_row(desk, window, left, top):
     desk.click_at(window, px(left) + px(255) // 2, px(top) + px(255) // 2)
 
 
+def bookmark_file(path, links):
+    """A bookmark file of `links` links in folders of a thousand, and one bookmarklet, which
+    the import skips and names in its summary."""
+    with open(path, "w") as f:
+        f.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n"
+                "<H1>Bookmarks</H1>\n<DL><p>\n"
+                '<DT><A HREF="javascript:void(0)">Bookmarklet</A>\n')
+        for i in range(links):
+            if i % 1000 == 0:
+                f.write(("</DL><p>\n" if i else "") + f"<DT><H3>Folder {i // 1000}</H3>\n<DL><p>\n")
+            f.write(f'<DT><A HREF="http://example.com/{i}">Link {i}</A>\n')
+        f.write("</DL><p>\n</DL><p>\n")
+
+
+def answer_file_dialog(desk, dialog, path):
+    """Types a full path into Qt's file dialog and presses Enter."""
+    desk.focus(dialog)
+    desk.key("ctrl+a")
+    desk.type(path)
+    desk.key("Return")
+
+
+def show_details(desk, summary):
+    """Opens a summary box's details: Tab goes from OK, which has the focus, to Qt's own Show
+    Details... button, and Space presses it."""
+    desk.focus(summary)
+    desk.key("Tab", "space")
+    time.sleep(0.5)
+
+
+def close_summary(desk, summary):
+    """Closes a summary box whose details are shown. Return would press the focused Hide
+    Details... button; Escape answers a box with a lone OK as OK does."""
+    desk.focus(summary)
+    desk.key("Escape")
+
+
+# How long a conversion of the walk's 40,000 links may take on a machine shared with other work.
+RUN_SECONDS = 300
+
+
+def collections_dialogs(desk, s, main_window, words):
+    """File, Import Bookmarks... on a bookmark file big enough to show its progress, then
+    File, Export Folder as Bookmarks... of what it wrote: each dialog, the progress and both
+    summaries."""
+    work = tempfile.mkdtemp(prefix="twk-e2e-bookmarks-")
+    source = os.path.join(work, "bookmarks.html")
+    bookmark_file(source, 40000)
+    target = os.path.join(work, "Favorites")
+    os.makedirs(target)
+
+    desk.focus(main_window)
+    desk.key(words["file_menu"], words["import_item"])
+    opened = s.new_window(words["import_bookmarks"])
+    s.shot("MainForm-import-dialog", opened)
+    answer_file_dialog(desk, opened, source)
+    folder = s.new_window(words["choose_folder"])
+    s.shot("MainForm-import-folder-dialog", folder)
+    answer_file_dialog(desk, folder, target)
+    kind = s.new_window(words["import_bookmarks"])
+    s.shot("MainForm-import-kind", kind)
+    desk.focus(kind)
+    desk.key("Return")
+    progress = s.new_window(words["import_bookmarks"])
+    s.shot("MainForm-import-progress", progress)
+    summary = s.new_window(words["import_bookmarks"], timeout=RUN_SECONDS)
+    show_details(desk, summary)
+    s.shot("MainForm-import-summary", summary)
+    close_summary(desk, summary)
+    desk.wait_gone(words["import_bookmarks"])
+
+    # A file that is no link file, for the export to skip and name.
+    with open(os.path.join(target, "notes.txt"), "w") as f:
+        f.write("not a link\n")
+
+    desk.focus(main_window)
+    desk.key(words["file_menu"], words["export_bookmarks_item"])
+    folder = s.new_window(words["choose_folder"])
+    answer_file_dialog(desk, folder, target)
+    saved = s.new_window(words["export_bookmarks"])
+    s.shot("MainForm-export-bookmarks-dialog", saved)
+    answer_file_dialog(desk, saved, os.path.join(work, "exported.html"))
+    summary = s.new_window(words["export_bookmarks"], timeout=RUN_SECONDS)
+    show_details(desk, summary)
+    s.shot("MainForm-export-bookmarks-summary", summary)
+    close_summary(desk, summary)
+    desk.wait_gone(words["export_bookmarks"])
+
+
 def home_with_tips(tips):
     """A fresh home folder whose user has a tips file of their own with these tips (None: the
     program's own tips, one at random)."""
@@ -117,7 +206,7 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, 
     scheme or not, in the language `lang`, with the user's own `tips` if given, opens every
     window and saves one PNG of each into `out`; returns {name: (PNG file, (width, height))}.
     Without `qt_dialogs` the windows that Qt draws (the open Link menu, the Export As file
-    dialog) are left out."""
+    dialog, the bookmark commands' dialogs, progress and summaries) are left out."""
     words = LANGUAGES[lang]
     global SCALE
     SCALE = scale / 100
@@ -188,6 +277,8 @@ def shoot(desk, binary, out, scale=100, dark=False, tips=None, qt_dialogs=True, 
             desk.focus(export)
             desk.key("Escape")
             desk.wait_gone(words["export"])
+
+            collections_dialogs(desk, s, main_window, words)
 
         # File, Check Links... on a folder whose links find each result, once they are found.
         links = LinkFolder()

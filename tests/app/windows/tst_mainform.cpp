@@ -276,6 +276,8 @@ void MainFormTest::menuTree() {
         "  mnmSave &Save Ctrl+S",
         "  mnmSaveAs Save &As... ",
         "  mnmExportAs E&xport As... ",
+        "  mnmImportBookmarks &Import Bookmarks... ",
+        "  mnmExportBookmarks Export Folder as &Bookmarks... ",
         "  mnmCheckLinks Chec&k Links... ",
         "  mnmSpace3 -",
         "  mnmExit &Exit ",
