@@ -48,6 +48,35 @@
     </message>
 </context>
 <context>
+    <name>BookmarkCommands</name>
+    <message>
+        <source>Import Bookmarks</source>
+        <translation>Lesezeichen importieren</translation>
+    </message>
+    <message>
+        <source>Export Folder as Bookmarks</source>
+        <translation>Ordner als Lesezeichen exportieren</translation>
+    </message>
+    <message>
+        <source>Choose the Folder for the Links</source>
+        <translation>Ordner für die Links wählen</translation>
+    </message>
+    <message>
+        <source>Write each bookmark as:</source>
+        <translation>Jedes Lesezeichen schreiben als:</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Export</source>
+        <translation>Zu exportierenden Ordner wählen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+Do you want to replace it?</source>
+        <translation>&quot;%1&quot; ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+</context>
+<context>
     <name>CheckCommand</name>
     <message>
         <source>%1 links: %2 alive, %3 moved, %4 redirected, %5 dead, %6 unreachable, %7 with a certificate problem, %8 not checked</source>
@@ -218,6 +247,37 @@ Dateien, die sich ändern: %1</translation>
     </message>
 </context>
 <context>
+    <name>CollectionRun</name>
+    <message>
+        <source>%1 links, %2 folders</source>
+        <translation>%1 Links, %2 Ordner</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be converted into &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; konnte nicht in &quot;%2&quot; umgewandelt werden.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. The links written so far stay in &quot;%1&quot;.</source>
+        <translation>Die Umwandlung wurde abgebrochen. Die bis dahin geschriebenen Links bleiben in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. Nothing was written to &quot;%1&quot;.</source>
+        <translation>Die Umwandlung wurde abgebrochen. Nach &quot;%1&quot; wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was converted into &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; wurde in &quot;%2&quot; umgewandelt.</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 Links, %2 Ordner, %3 übersprungen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Collections</name>
     <message>
         <source>The file is too large to be read.</source>
@@ -232,11 +292,11 @@ Dateien, die sich ändern: %1</translation>
         <translation>Eine Trennlinie, die kein Ordner mit Dateien aufnehmen kann.</translation>
     </message>
     <message>
-        <source>A bookmarklet (javascript:), which runs in the browser's page and is no link to a place.</source>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
         <translation>Ein Bookmarklet (javascript:), das in der Seite des Browsers läuft und auf keinen Ort verweist.</translation>
     </message>
     <message>
-        <source>A query of Firefox's (place:), which only Firefox understands.</source>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
         <translation>Eine Abfrage von Firefox (place:), die nur Firefox versteht.</translation>
     </message>
     <message>
@@ -268,7 +328,7 @@ Dateien, die sich ändern: %1</translation>
         <translation>Die Lesezeichen von Firefox konnten nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <source>Qt's SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
         <translation>Der SQLite-Treiber von Qt (libqt6sql6-sqlite) ist nicht installiert.</translation>
     </message>
     <message>
@@ -280,8 +340,8 @@ Dateien, die sich ändern: %1</translation>
         <translation>Diese Datei gibt es nicht.</translation>
     </message>
     <message>
-        <source>This is not a Chromium bookmarks file: it holds no "roots".</source>
-        <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine "roots".</translation>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation>Dies ist keine Lesezeichendatei von Chromium: Sie enthält keine &quot;roots&quot;.</translation>
     </message>
     <message>
         <source>It is %1, not a file.</source>
@@ -330,11 +390,11 @@ Dateien, die sich ändern: %1</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops' links too (%1).</source>
+        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (%1).</source>
         <translation>Tarnwick schreibt Internet-Verknüpfungen von Hand: Internetverknüpfungen (.url) und RealPlayer-Metadateien (.ram). Es liest und schreibt auch die Verknüpfungen anderer Desktops (%1).</translation>
     </message>
     <message>
-        <source>A link file (%1), or another desktop's link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
+        <source>A link file (%1), or another desktop&apos;s link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
         <translation>Eine Link-Datei (%1) oder die Link-Datei eines anderen Desktops (%2), die nach dem Startbild geöffnet wird, anstelle des Tipps des Tages und des Startassistenten.</translation>
     </message>
     <message>
@@ -343,10 +403,10 @@ Dateien, die sich ändern: %1</translation>
     </message>
     <message>
         <source>
-Try 'tarnwick --help' for more information.
+Try &apos;tarnwick --help&apos; for more information.
 </source>
         <translation>
-'tarnwick --help' gibt weitere Informationen.
+&apos;tarnwick --help&apos; gibt weitere Informationen.
 </translation>
     </message>
     <message>
@@ -370,11 +430,11 @@ Try 'tarnwick --help' for more information.
         <translation>Datei</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (%1) with the desktop's default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <source>Opens the link in &lt;file&gt; (%1) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
         <translation>Öffnet den Link in &lt;Datei&gt; (%1) mit dem Standardprogramm des Desktops, ohne Tarnwick anzuzeigen; eine .ram-Datei wird als Ganzes übergeben, damit der Player ihre Wiedergabeliste liest.</translation>
     </message>
     <message>
-        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET's name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
         <translation>Liest die Link-Datei SOURCE (%1) und schreibt ihren Link nach TARGET, in der Art, auf die der Name von TARGET endet (%2); eine Wiedergabeliste behält in einem .ram-Ziel alle Streams, andere Ziele erhalten den ersten. Zeigt kein Fenster und braucht keine Anzeige.</translation>
     </message>
     <message>
@@ -386,8 +446,8 @@ Try 'tarnwick --help' for more information.
         <translation>kind</translation>
     </message>
     <message>
-        <source>--kind takes one of %1, not "%2".</source>
-        <translation>--kind nimmt eines von %1, nicht "%2".</translation>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation>--kind nimmt eines von %1, nicht &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>--kind goes with --convert only.</source>
@@ -429,7 +489,7 @@ Try 'tarnwick --help' for more information.
 <context>
     <name>Convert</name>
     <message>
-        <source>The target's name must end in %1, which says what to write.</source>
+        <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Der Name des Ziels muss auf %1 enden; daran erkennt Tarnwick, was geschrieben werden soll.</translation>
     </message>
     <message>
@@ -445,7 +505,7 @@ Try 'tarnwick --help' for more information.
         <translation>Unterbrochen: Die bisher geschriebenen %1 Links und %2 Ordner bleiben erhalten.</translation>
     </message>
     <message>
-        <source>--kind is for a whole collection: a folder, a bookmark file or a browser's bookmarks.</source>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
         <translation>--kind gilt für eine ganze Sammlung: einen Ordner, eine Lesezeichendatei oder die Lesezeichen eines Browsers.</translation>
     </message>
 </context>
@@ -487,20 +547,20 @@ Try 'tarnwick --help' for more information.
         <translation>DISPLAY ist nicht gesetzt</translation>
     </message>
     <message>
-        <source>the X display "%1" cannot be reached</source>
-        <translation>die X-Anzeige "%1" ist nicht erreichbar</translation>
+        <source>the X display &quot;%1&quot; cannot be reached</source>
+        <translation>die X-Anzeige &quot;%1&quot; ist nicht erreichbar</translation>
     </message>
     <message>
-        <source>XDG_RUNTIME_DIR is not set, where the Wayland display "%1" would be</source>
-        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, wo die Wayland-Anzeige "%1" läge</translation>
+        <source>XDG_RUNTIME_DIR is not set, where the Wayland display &quot;%1&quot; would be</source>
+        <translation>XDG_RUNTIME_DIR ist nicht gesetzt, wo die Wayland-Anzeige &quot;%1&quot; läge</translation>
     </message>
     <message>
-        <source>the Wayland socket path "%1" is too long</source>
-        <translation>der Wayland-Socket-Pfad "%1" ist zu lang</translation>
+        <source>the Wayland socket path &quot;%1&quot; is too long</source>
+        <translation>der Wayland-Socket-Pfad &quot;%1&quot; ist zu lang</translation>
     </message>
     <message>
-        <source>no Wayland compositor answers at "%1"</source>
-        <translation>unter "%1" antwortet kein Wayland-Compositor</translation>
+        <source>no Wayland compositor answers at &quot;%1&quot;</source>
+        <translation>unter &quot;%1&quot; antwortet kein Wayland-Compositor</translation>
     </message>
     <message>
         <source>no platform is named</source>
@@ -561,11 +621,11 @@ Try 'tarnwick --help' for more information.
         <source>Chromium Bookmarks ( Bookmarks )</source>
         <translation>Chromium-Lesezeichen ( Bookmarks )</translation>
     </message>
-<message>
+    <message>
         <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
         <translation>Lesezeichen ( *.html, places.sqlite, Bookmarks )</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>Help</name>
     <message>
@@ -587,8 +647,8 @@ Try 'tarnwick --help' for more information.
 <context>
     <name>LeftoverCopies</name>
     <message>
-        <source>An earlier save of "%1" did not finish: the file as it was before that save is kept in "%2".</source>
-        <translation>Ein früheres Speichern von "%1" wurde nicht abgeschlossen: Die Datei, wie sie vor diesem Speichern war, liegt in "%2".</translation>
+        <source>An earlier save of &quot;%1&quot; did not finish: the file as it was before that save is kept in &quot;%2&quot;.</source>
+        <translation>Ein früheres Speichern von &quot;%1&quot; wurde nicht abgeschlossen: Die Datei, wie sie vor diesem Speichern war, liegt in &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>
@@ -630,7 +690,7 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Der Link war nicht erreichbar: %1.</translation>
     </message>
     <message>
-        <source>The site's certificate is not trusted, so the link was not followed: %1</source>
+        <source>The site&apos;s certificate is not trusted, so the link was not followed: %1</source>
         <translation>Dem Zertifikat der Website wird nicht vertraut, daher wurde dem Link nicht gefolgt: %1</translation>
     </message>
     <message>
@@ -751,8 +811,8 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Ihre [Desktop Entry]-Gruppe hat keinen Type-Schlüssel.</translation>
     </message>
     <message>
-        <source>It is a desktop entry of type "%1", not a link (Type=Link).</source>
-        <translation>Sie ist ein Desktop-Eintrag vom Typ "%1", kein Link (Type=Link).</translation>
+        <source>It is a desktop entry of type &quot;%1&quot;, not a link (Type=Link).</source>
+        <translation>Sie ist ein Desktop-Eintrag vom Typ &quot;%1&quot;, kein Link (Type=Link).</translation>
     </message>
     <message>
         <source>Its [Desktop Entry] group has no URL key.</source>
@@ -806,8 +866,8 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Tarnwick hat den Link nicht geöffnet.</translation>
     </message>
     <message>
-        <source>Tarnwick cannot open the link in "%1".</source>
-        <translation>Tarnwick kann den Link in "%1" nicht öffnen.</translation>
+        <source>Tarnwick cannot open the link in &quot;%1&quot;.</source>
+        <translation>Tarnwick kann den Link in &quot;%1&quot; nicht öffnen.</translation>
     </message>
 </context>
 <context>
@@ -888,8 +948,8 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>%1 ist kein gültiger Link (%2).</translation>
     </message>
     <message>
-        <source>%1 is not a whole link: it names no scheme such as "http://" in front.</source>
-        <translation>%1 ist kein vollständiger Link: Vorne steht kein Schema wie "http://".</translation>
+        <source>%1 is not a whole link: it names no scheme such as &quot;http://&quot; in front.</source>
+        <translation>%1 ist kein vollständiger Link: Vorne steht kein Schema wie &quot;http://&quot;.</translation>
     </message>
     <message>
         <source>Tarnwick opens only %1 links, and %2 is none of them.</source>
@@ -975,8 +1035,8 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Sie enthält keinen RealPlayer-Link, den Tarnwick lesen kann.</translation>
     </message>
     <message>
-        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with "URL=".</source>
-        <translation>Sie enthält keinen Internet-Link, den Tarnwick lesen kann: Eine Internetverknüpfung hat ihren Link in einer Zeile, die mit "URL=" beginnt.</translation>
+        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with &quot;URL=&quot;.</source>
+        <translation>Sie enthält keinen Internet-Link, den Tarnwick lesen kann: Eine Internetverknüpfung hat ihren Link in einer Zeile, die mit &quot;URL=&quot; beginnt.</translation>
     </message>
 </context>
 <context>
@@ -1066,24 +1126,24 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Exportieren als</translation>
     </message>
     <message>
-        <source>The link could not be exported to "%1".</source>
-        <translation>Der Link konnte nicht nach "%1" exportiert werden.</translation>
+        <source>The link could not be exported to &quot;%1&quot;.</source>
+        <translation>Der Link konnte nicht nach &quot;%1&quot; exportiert werden.</translation>
     </message>
     <message>
-        <source>The link could not be saved to "%1".</source>
-        <translation>Der Link konnte nicht in "%1" gespeichert werden.</translation>
+        <source>The link could not be saved to &quot;%1&quot;.</source>
+        <translation>Der Link konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
     </message>
     <message>
         <source>The help could not be opened.</source>
         <translation>Die Hilfe konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>"%1" is a web location (.webloc), which cannot hold a RealPlayer link.</source>
-        <translation>"%1" ist eine Web-Adresse (.webloc), die keinen RealPlayer-Link aufnehmen kann.</translation>
+        <source>&quot;%1&quot; is a web location (.webloc), which cannot hold a RealPlayer link.</source>
+        <translation>&quot;%1&quot; ist eine Web-Adresse (.webloc), die keinen RealPlayer-Link aufnehmen kann.</translation>
     </message>
     <message>
-        <source>"%1" is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
-        <translation>"%1" ist eine Desktop-Verknüpfung (.desktop), die keinen RealPlayer-Link aufnehmen kann.</translation>
+        <source>&quot;%1&quot; is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
+        <translation>&quot;%1&quot; ist eine Desktop-Verknüpfung (.desktop), die keinen RealPlayer-Link aufnehmen kann.</translation>
     </message>
     <message>
         <source>Do you want to save the link in another file?</source>
@@ -1097,7 +1157,7 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <source>Chec&amp;k Links...</source>
         <translation>Links &amp;prüfen...</translation>
     </message>
-<message>
+    <message>
         <source>&amp;Import Bookmarks...</source>
         <translation>Lesezeichen &amp;importieren...</translation>
     </message>
@@ -1128,26 +1188,26 @@ Die neue Adresse ist die, die Sie behalten sollten.</translation>
         <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und es gibt keinen Wiederherstellungsordner (weder XDG_STATE_HOME noch ein Benutzerordner ist festgelegt)</translation>
     </message>
     <message>
-        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in "%1"</source>
-        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und in "%1" konnte keine angelegt werden</translation>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in &quot;%1&quot;</source>
+        <translation>Es konnte keine Sicherungskopie der Datei angelegt werden: Der Ordner der Datei nimmt keine neuen Dateien auf, und in &quot;%1&quot; konnte keine angelegt werden</translation>
     </message>
 </context>
 <context>
     <name>SaveQuestion</name>
     <message>
-        <source>Your Internet Shortcut haven't been saved. Do you want to save it now ?</source>
+        <source>Your Internet Shortcut haven&apos;t been saved. Do you want to save it now ?</source>
         <translation>Ihre Internetverknüpfung wurde noch nicht gespeichert. Möchten Sie sie jetzt speichern?</translation>
     </message>
 </context>
 <context>
     <name>StartupFile</name>
     <message>
-        <source>Tarnwick cannot open the file "%1".
+        <source>Tarnwick cannot open the file &quot;%1&quot;.
 
 %2
 
 Tarnwick starts with a new link instead.</source>
-        <translation>Tarnwick kann die Datei "%1" nicht öffnen.
+        <translation>Tarnwick kann die Datei &quot;%1&quot; nicht öffnen.
 
 %2
 
@@ -1157,8 +1217,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
 <context>
     <name>StartupLink</name>
     <message>
-        <source>tarnwick: cannot open the link in "%1": %2</source>
-        <translation>tarnwick: Der Link in "%1" kann nicht geöffnet werden: %2</translation>
+        <source>tarnwick: cannot open the link in &quot;%1&quot;: %2</source>
+        <translation>tarnwick: Der Link in &quot;%1&quot; kann nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1186,16 +1246,16 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Antw. : Sie erstellen den Link so :</translation>
     </message>
     <message>
-        <source>Click "Link" on the Menu Bar, then Select "Create" on the Menu....</source>
-        <translation>Klicken Sie in der Menüleiste auf "Link", dann auf "Erstellen"....</translation>
+        <source>Click &quot;Link&quot; on the Menu Bar, then Select &quot;Create&quot; on the Menu....</source>
+        <translation>Klicken Sie in der Menüleiste auf &quot;Link&quot;, dann auf &quot;Erstellen&quot;....</translation>
     </message>
     <message>
         <source>Press CTRL-C to Create the Link...</source>
         <translation>Drücken Sie STRG-C...</translation>
     </message>
     <message>
-        <source>Click "File" on the Menu Bar, then Select "Save" or "Save As" in the Menu...</source>
-        <translation>Klicken Sie auf "Datei", dann auf "Speichern" oder "Speichern unter"...</translation>
+        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;Save&quot; or &quot;Save As&quot; in the Menu...</source>
+        <translation>Klicken Sie auf &quot;Datei&quot;, dann auf &quot;Speichern&quot; oder &quot;Speichern unter&quot;...</translation>
     </message>
     <message>
         <source>Back to Content</source>
@@ -1213,16 +1273,16 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Antw. : Sie ändern die Art so :</translation>
     </message>
     <message>
-        <source>Right Click the "URL : " Label on the left hand-side of the Tarnwick's Window</source>
-        <translation>Rechtsklick auf die Beschriftung "URL : " links im Tarnwick-Fenster</translation>
+        <source>Right Click the &quot;URL : &quot; Label on the left hand-side of the Tarnwick&apos;s Window</source>
+        <translation>Rechtsklick auf die Beschriftung &quot;URL : &quot; links im Tarnwick-Fenster</translation>
     </message>
     <message>
-        <source>Right Click the space in the Tarnwick's Window</source>
+        <source>Right Click the space in the Tarnwick&apos;s Window</source>
         <translation>Rechtsklick auf die freie Fläche im Tarnwick-Fenster</translation>
     </message>
     <message>
-        <source>Click the "Link" Menu on the Menu Bar</source>
-        <translation>Klick auf das Menü "Link"</translation>
+        <source>Click the &quot;Link&quot; Menu on the Menu Bar</source>
+        <translation>Klick auf das Menü &quot;Link&quot;</translation>
     </message>
     <message>
         <source>Back to the Content</source>
@@ -1244,8 +1304,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Drücken Sie STRG-N</translation>
     </message>
     <message>
-        <source>Click "File" on the Menu Bar, then Select "New" on the Menu</source>
-        <translation>Klicken Sie in der Menüleiste auf "Datei", dann auf "Neu"</translation>
+        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;New&quot; on the Menu</source>
+        <translation>Klicken Sie in der Menüleiste auf &quot;Datei&quot;, dann auf &quot;Neu&quot;</translation>
     </message>
     <message>
         <source>2. You can Save a Link by :</source>
@@ -1256,8 +1316,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Drücken Sie STRG-S</translation>
     </message>
     <message>
-        <source>Click "File" On the Menu Bar, the Select "Save" and "Save As"</source>
-        <translation>Menü "Datei", "Speichern (unter)"</translation>
+        <source>Click &quot;File&quot; On the Menu Bar, the Select &quot;Save&quot; and &quot;Save As&quot;</source>
+        <translation>Menü &quot;Datei&quot;, &quot;Speichern (unter)&quot;</translation>
     </message>
     <message>
         <source>Back to Content</source>
@@ -1408,8 +1468,8 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
         <translation>Möchten Sie die Datei vor dem Schließen speichern?</translation>
     </message>
     <message>
-        <source>The play list could not be saved to "%1".</source>
-        <translation>Die Wiedergabeliste konnte nicht in "%1" gespeichert werden.</translation>
+        <source>The play list could not be saved to &quot;%1&quot;.</source>
+        <translation>Die Wiedergabeliste konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
     </message>
     <message>
         <source>Row %1</source>
@@ -1510,66 +1570,6 @@ Tarnwick beginnt stattdessen mit einem neuen Link.</translation>
     <message>
         <source>How to...</source>
         <translation>Wie kann ich...</translation>
-    </message>
-</context>
-<context>
-    <name>BookmarkCommands</name>
-    <message>
-        <source>Import Bookmarks</source>
-        <translation>Lesezeichen importieren</translation>
-    </message>
-    <message>
-        <source>Export Folder as Bookmarks</source>
-        <translation>Ordner als Lesezeichen exportieren</translation>
-    </message>
-    <message>
-        <source>Choose the Folder for the Links</source>
-        <translation>Ordner für die Links wählen</translation>
-    </message>
-    <message>
-        <source>Write each bookmark as:</source>
-        <translation>Jedes Lesezeichen schreiben als:</translation>
-    </message>
-    <message>
-        <source>Choose the Folder to Export</source>
-        <translation>Zu exportierenden Ordner wählen</translation>
-    </message>
-    <message>
-        <source>"%1" already exists.
-Do you want to replace it?</source>
-        <translation>"%1" ist bereits vorhanden.
-Möchten Sie die Datei ersetzen?</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionRun</name>
-    <message>
-        <source>%1 links, %2 folders</source>
-        <translation>%1 Links, %2 Ordner</translation>
-    </message>
-    <message>
-        <source>"%1" could not be converted into "%2".</source>
-        <translation>"%1" konnte nicht in "%2" umgewandelt werden.</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled. The links written so far stay in "%1".</source>
-        <translation>Die Umwandlung wurde abgebrochen. Die bis dahin geschriebenen Links bleiben in "%1".</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled. Nothing was written to "%1".</source>
-        <translation>Die Umwandlung wurde abgebrochen. Nach "%1" wurde nichts geschrieben.</translation>
-    </message>
-    <message>
-        <source>"%1" was converted into "%2".</source>
-        <translation>"%1" wurde in "%2" umgewandelt.</translation>
-    </message>
-    <message>
-        <source>%1 links, %2 folders, %3 skipped</source>
-        <translation>%1 Links, %2 Ordner, %3 übersprungen</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

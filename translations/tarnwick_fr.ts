@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Thank you for using Tarnwick!</source>
-        <translation>Merci d'utiliser Tarnwick !</translation>
+        <translation>Merci d&apos;utiliser Tarnwick !</translation>
     </message>
     <message>
         <source>About Tarnwick</source>
@@ -45,6 +45,35 @@
     <message>
         <source>Version %1.%2.%3</source>
         <translation>Version %1.%2.%3</translation>
+    </message>
+</context>
+<context>
+    <name>BookmarkCommands</name>
+    <message>
+        <source>Import Bookmarks</source>
+        <translation>Importer des marque-pages</translation>
+    </message>
+    <message>
+        <source>Export Folder as Bookmarks</source>
+        <translation>Exporter un dossier en marque-pages</translation>
+    </message>
+    <message>
+        <source>Choose the Folder for the Links</source>
+        <translation>Choisir le dossier des liens</translation>
+    </message>
+    <message>
+        <source>Write each bookmark as:</source>
+        <translation>Écrire chaque marque-page comme :</translation>
+    </message>
+    <message>
+        <source>Choose the Folder to Export</source>
+        <translation>Choisir le dossier à exporter</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+Do you want to replace it?</source>
+        <translation>« %1 » existe déjà.
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
@@ -218,6 +247,37 @@ Fichiers qui changeront : %1</translation>
     </message>
 </context>
 <context>
+    <name>CollectionRun</name>
+    <message>
+        <source>%1 links, %2 folders</source>
+        <translation>%1 liens, %2 dossiers</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be converted into &quot;%2&quot;.</source>
+        <translation>« %1 » n&apos;a pas pu être converti en « %2 ».</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. The links written so far stay in &quot;%1&quot;.</source>
+        <translation>La conversion a été annulée. Les liens déjà écrits restent dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled. Nothing was written to &quot;%1&quot;.</source>
+        <translation>La conversion a été annulée. Rien n&apos;a été écrit dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was converted into &quot;%2&quot;.</source>
+        <translation>« %1 » a été converti en « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 links, %2 folders, %3 skipped</source>
+        <translation>%1 liens, %2 dossiers, %3 ignorés</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>Collections</name>
     <message>
         <source>The file is too large to be read.</source>
@@ -229,14 +289,14 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>A separator, which no folder of files can hold.</source>
-        <translation>Un séparateur, qu'aucun dossier de fichiers ne peut contenir.</translation>
+        <translation>Un séparateur, qu&apos;aucun dossier de fichiers ne peut contenir.</translation>
     </message>
     <message>
-        <source>A bookmarklet (javascript:), which runs in the browser's page and is no link to a place.</source>
-        <translation>Un bookmarklet (javascript:), qui s'exécute dans la page du navigateur et ne mène à aucun endroit.</translation>
+        <source>A bookmarklet (javascript:), which runs in the browser&apos;s page and is no link to a place.</source>
+        <translation>Un bookmarklet (javascript:), qui s&apos;exécute dans la page du navigateur et ne mène à aucun endroit.</translation>
     </message>
     <message>
-        <source>A query of Firefox's (place:), which only Firefox understands.</source>
+        <source>A query of Firefox&apos;s (place:), which only Firefox understands.</source>
         <translation>Une requête de Firefox (place:), que seul Firefox comprend.</translation>
     </message>
     <message>
@@ -253,7 +313,7 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>There is no such file or folder.</source>
-        <translation>Ce fichier ou ce dossier n'existe pas.</translation>
+        <translation>Ce fichier ou ce dossier n&apos;existe pas.</translation>
     </message>
     <message>
         <source>Not a collection of links: a folder, a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file.</source>
@@ -261,15 +321,15 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>This is not a bookmark file: it does not begin with &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</source>
-        <translation>Ce n'est pas un fichier de marque-pages : il ne commence pas par &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</translation>
+        <translation>Ce n&apos;est pas un fichier de marque-pages : il ne commence pas par &lt;!DOCTYPE NETSCAPE-Bookmark-file-1&gt;.</translation>
     </message>
     <message>
         <source>The Firefox bookmarks could not be read: %1</source>
-        <translation>Les marque-pages de Firefox n'ont pas pu être lus : %1</translation>
+        <translation>Les marque-pages de Firefox n&apos;ont pas pu être lus : %1</translation>
     </message>
     <message>
-        <source>Qt's SQLite driver (libqt6sql6-sqlite) is not installed.</source>
-        <translation>Le pilote SQLite de Qt (libqt6sql6-sqlite) n'est pas installé.</translation>
+        <source>Qt&apos;s SQLite driver (libqt6sql6-sqlite) is not installed.</source>
+        <translation>Le pilote SQLite de Qt (libqt6sql6-sqlite) n&apos;est pas installé.</translation>
     </message>
     <message>
         <source>it holds no bookmarks.</source>
@@ -277,30 +337,30 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>There is no such file.</source>
-        <translation>Ce fichier n'existe pas.</translation>
+        <translation>Ce fichier n&apos;existe pas.</translation>
     </message>
     <message>
-        <source>This is not a Chromium bookmarks file: it holds no "roots".</source>
-        <translation>Ce n'est pas un fichier de marque-pages de Chromium : il ne contient pas de « roots ».</translation>
+        <source>This is not a Chromium bookmarks file: it holds no &quot;roots&quot;.</source>
+        <translation>Ce n&apos;est pas un fichier de marque-pages de Chromium : il ne contient pas de « roots ».</translation>
     </message>
     <message>
         <source>It is %1, not a file.</source>
-        <translation>C'est %1, pas un fichier.</translation>
+        <translation>C&apos;est %1, pas un fichier.</translation>
     </message>
 </context>
 <context>
     <name>ComRuntime</name>
     <message>
         <source>The component is not installed (its class is not registered)</source>
-        <translation>Le composant n'est pas installé (sa classe n'est pas enregistrée)</translation>
+        <translation>Le composant n&apos;est pas installé (sa classe n&apos;est pas enregistrée)</translation>
     </message>
     <message>
         <source>The component library could not be loaded</source>
-        <translation>La bibliothèque de composants n'a pas pu être chargée</translation>
+        <translation>La bibliothèque de composants n&apos;a pas pu être chargée</translation>
     </message>
     <message>
         <source>The component library is not a valid component server</source>
-        <translation>La bibliothèque de composants n'est pas un serveur de composants valide</translation>
+        <translation>La bibliothèque de composants n&apos;est pas un serveur de composants valide</translation>
     </message>
     <message>
         <source>The component library does not serve this class</source>
@@ -308,7 +368,7 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>The component does not support the requested interface</source>
-        <translation>Le composant ne prend pas en charge l'interface demandée</translation>
+        <translation>Le composant ne prend pas en charge l&apos;interface demandée</translation>
     </message>
     <message>
         <source>Out of memory</source>
@@ -330,12 +390,12 @@ Fichiers qui changeront : %1</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops' links too (%1).</source>
-        <translation>Tarnwick écrit à la main des fichiers de liens Internet : raccourcis Internet (.url) et métafichiers RealPlayer (.ram). Il lit et écrit aussi les liens d'autres bureaux (%1).</translation>
+        <source>Tarnwick writes Internet link files by hand: Internet Shortcuts (.url) and RealPlayer metafiles (.ram). It reads and writes other desktops&apos; links too (%1).</source>
+        <translation>Tarnwick écrit à la main des fichiers de liens Internet : raccourcis Internet (.url) et métafichiers RealPlayer (.ram). Il lit et écrit aussi les liens d&apos;autres bureaux (%1).</translation>
     </message>
     <message>
-        <source>A link file (%1), or another desktop's link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
-        <translation>Un fichier de lien (%1), ou le fichier de lien d'un autre bureau (%2), à ouvrir après l'écran d'accueil, à la place de l'astuce du jour et de l'assistant de démarrage.</translation>
+        <source>A link file (%1), or another desktop&apos;s link file (%2), to open after the splash, in place of the tip of the day and the startup wizard.</source>
+        <translation>Un fichier de lien (%1), ou le fichier de lien d&apos;un autre bureau (%2), à ouvrir après l&apos;écran d&apos;accueil, à la place de l&apos;astuce du jour et de l&apos;assistant de démarrage.</translation>
     </message>
     <message>
         <source>[file]</source>
@@ -343,10 +403,10 @@ Fichiers qui changeront : %1</translation>
     </message>
     <message>
         <source>
-Try 'tarnwick --help' for more information.
+Try &apos;tarnwick --help&apos; for more information.
 </source>
         <translation>
-Essayez « tarnwick --help » pour plus d'informations.
+Essayez « tarnwick --help » pour plus d&apos;informations.
 </translation>
     </message>
     <message>
@@ -355,7 +415,7 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>--open-link opens one file, and no other file is named with it.</source>
-        <translation>--open-link ouvre un seul fichier, et aucun autre fichier ne l'accompagne.</translation>
+        <translation>--open-link ouvre un seul fichier, et aucun autre fichier ne l&apos;accompagne.</translation>
     </message>
     <message>
         <source>--convert takes a source and a target file, not %1.</source>
@@ -370,36 +430,36 @@ Essayez « tarnwick --help » pour plus d'informations.
         <translation>fichier</translation>
     </message>
     <message>
-        <source>Opens the link in &lt;file&gt; (%1) with the desktop's default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
+        <source>Opens the link in &lt;file&gt; (%1) with the desktop&apos;s default program for it, without showing Tarnwick; a .ram file is handed on whole, for the player to read its play list.</source>
         <translation>Ouvre le lien de &lt;fichier&gt; (%1) avec le programme par défaut du bureau, sans afficher Tarnwick ; un fichier .ram est transmis en entier, pour que le lecteur lise sa liste de lecture.</translation>
     </message>
     <message>
-        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET's name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
-        <translation>Lit le fichier de lien SOURCE (%1) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (%2) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N'affiche aucune fenêtre et n'a besoin d'aucun écran.</translation>
+        <source>Reads the link file SOURCE (%1) and writes its link to TARGET in the kind TARGET&apos;s name ends in (%2); a play list keeps all its streams in a .ram target, other targets take its first. Shows no window and needs no display.</source>
+        <translation>Lit le fichier de lien SOURCE (%1) et écrit son lien dans TARGET, du type que donne la fin du nom de TARGET (%2) ; une liste de lecture garde tous ses flux dans une cible .ram, les autres cibles prennent le premier. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
     </message>
     <message>
         <source>With --convert: converts a whole collection, a folder of link files (%1) or a bookmark file (.html, .htm), a Firefox places.sqlite or a Chromium Bookmarks file, into a bookmark file or a folder, one link file of the kind &lt;kind&gt; (%2; %3 when not given) a bookmark. Each item not converted is named on standard error; the status is 0 when all were, 2 when some were skipped, 1 when nothing could be written.</source>
-        <translation>Avec --convert : convertit une collection entière, un dossier de fichiers de liens (%1) ou un fichier de marque-pages (.html, .htm), un places.sqlite de Firefox ou un fichier Bookmarks de Chromium, en un fichier de marque-pages ou un dossier, un fichier de lien du type &lt;kind&gt; (%2 ; %3 par défaut) par marque-page. Chaque élément non converti est nommé sur la sortie d'erreur ; le statut est 0 quand tous l'ont été, 2 quand certains ont été ignorés, 1 quand rien n'a pu être écrit.</translation>
+        <translation>Avec --convert : convertit une collection entière, un dossier de fichiers de liens (%1) ou un fichier de marque-pages (.html, .htm), un places.sqlite de Firefox ou un fichier Bookmarks de Chromium, en un fichier de marque-pages ou un dossier, un fichier de lien du type &lt;kind&gt; (%2 ; %3 par défaut) par marque-page. Chaque élément non converti est nommé sur la sortie d&apos;erreur ; le statut est 0 quand tous l&apos;ont été, 2 quand certains ont été ignorés, 1 quand rien n&apos;a pu être écrit.</translation>
     </message>
     <message>
         <source>kind</source>
         <translation>kind</translation>
     </message>
     <message>
-        <source>--kind takes one of %1, not "%2".</source>
-        <translation>--kind prend l'un de %1, pas « %2 ».</translation>
+        <source>--kind takes one of %1, not &quot;%2&quot;.</source>
+        <translation>--kind prend l&apos;un de %1, pas « %2 ».</translation>
     </message>
     <message>
         <source>--kind goes with --convert only.</source>
-        <translation>--kind ne va qu'avec --convert.</translation>
+        <translation>--kind ne va qu&apos;avec --convert.</translation>
     </message>
     <message>
         <source>Checks the links of each SOURCE (a link file, a folder of them or a bookmark file): one line a link on standard output, tab-separated (result, HTTP code, source, link, new address or reason), and a summary on standard error. Exit status 0 when every link checked is alive, 2 when some are not, 1 when a source cannot be read. Shows no window and needs no display.</source>
-        <translation>Vérifie les liens de chaque SOURCE (un fichier de lien, un dossier de ceux-ci ou un fichier de signets) : une ligne par lien sur la sortie standard, séparée par des tabulations (résultat, code HTTP, source, lien, nouvelle adresse ou raison), et un résumé sur la sortie d'erreur. Code de sortie 0 quand chaque lien vérifié est valide, 2 quand certains ne le sont pas, 1 quand une source ne peut pas être lue. N'affiche aucune fenêtre et n'a besoin d'aucun écran.</translation>
+        <translation>Vérifie les liens de chaque SOURCE (un fichier de lien, un dossier de ceux-ci ou un fichier de signets) : une ligne par lien sur la sortie standard, séparée par des tabulations (résultat, code HTTP, source, lien, nouvelle adresse ou raison), et un résumé sur la sortie d&apos;erreur. Code de sortie 0 quand chaque lien vérifié est valide, 2 quand certains ne le sont pas, 1 quand une source ne peut pas être lue. N&apos;affiche aucune fenêtre et n&apos;a besoin d&apos;aucun écran.</translation>
     </message>
     <message>
         <source>With --check: how long one request may take, in seconds (10 when not given).</source>
-        <translation>Avec --check : durée maximale d'une requête, en secondes (10 si non indiquée).</translation>
+        <translation>Avec --check : durée maximale d&apos;une requête, en secondes (10 si non indiquée).</translation>
     </message>
     <message>
         <source>seconds</source>
@@ -415,7 +475,7 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>--timeout and --update-moved go with --check only.</source>
-        <translation>--timeout et --update-moved ne vont qu'avec --check.</translation>
+        <translation>--timeout et --update-moved ne vont qu&apos;avec --check.</translation>
     </message>
     <message>
         <source>--check takes a link file, a folder or a bookmark file.</source>
@@ -423,13 +483,13 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>--timeout takes a number of seconds up to 3600, not %1.</source>
-        <translation>--timeout prend un nombre de secondes jusqu'à 3600, pas %1.</translation>
+        <translation>--timeout prend un nombre de secondes jusqu&apos;à 3600, pas %1.</translation>
     </message>
 </context>
 <context>
     <name>Convert</name>
     <message>
-        <source>The target's name must end in %1, which says what to write.</source>
+        <source>The target&apos;s name must end in %1, which says what to write.</source>
         <translation>Le nom de la cible doit se terminer par %1, ce qui indique quoi écrire.</translation>
     </message>
     <message>
@@ -442,22 +502,22 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>Interrupted: the %1 links and %2 folders written so far are kept.</source>
-        <translation>Interrompu : les %1 liens et %2 dossiers écrits jusqu'ici sont conservés.</translation>
+        <translation>Interrompu : les %1 liens et %2 dossiers écrits jusqu&apos;ici sont conservés.</translation>
     </message>
     <message>
-        <source>--kind is for a whole collection: a folder, a bookmark file or a browser's bookmarks.</source>
-        <translation>--kind vaut pour une collection entière : un dossier, un fichier de marque-pages ou les marque-pages d'un navigateur.</translation>
+        <source>--kind is for a whole collection: a folder, a bookmark file or a browser&apos;s bookmarks.</source>
+        <translation>--kind vaut pour une collection entière : un dossier, un fichier de marque-pages ou les marque-pages d&apos;un navigateur.</translation>
     </message>
 </context>
 <context>
     <name>DesktopHandler</name>
     <message>
         <source>The desktop could not read the file %1.</source>
-        <translation>Le bureau n'a pas pu lire le fichier %1.</translation>
+        <translation>Le bureau n&apos;a pas pu lire le fichier %1.</translation>
     </message>
     <message>
         <source>The desktop has no program that opens %1.</source>
-        <translation>Le bureau n'a aucun programme qui ouvre %1.</translation>
+        <translation>Le bureau n&apos;a aucun programme qui ouvre %1.</translation>
     </message>
     <message>
         <source>The program the desktop chose for %1 failed.</source>
@@ -465,50 +525,50 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>xdg-open could not hand %1 on (exit status %2).</source>
-        <translation>xdg-open n'a pas pu transmettre %1 (code de sortie %2).</translation>
+        <translation>xdg-open n&apos;a pas pu transmettre %1 (code de sortie %2).</translation>
     </message>
     <message>
         <source>xdg-open, which hands links to the desktop, is not installed (it comes with the package xdg-utils).</source>
-        <translation>xdg-open, qui transmet les liens au bureau, n'est pas installé (il fait partie du paquet xdg-utils).</translation>
+        <translation>xdg-open, qui transmet les liens au bureau, n&apos;est pas installé (il fait partie du paquet xdg-utils).</translation>
     </message>
     <message>
         <source>xdg-open could not be started (%1).</source>
-        <translation>xdg-open n'a pas pu être lancé (%1).</translation>
+        <translation>xdg-open n&apos;a pas pu être lancé (%1).</translation>
     </message>
     <message>
         <source>xdg-open ended before it handed %1 on.</source>
-        <translation>xdg-open s'est arrêté avant d'avoir transmis %1.</translation>
+        <translation>xdg-open s&apos;est arrêté avant d&apos;avoir transmis %1.</translation>
     </message>
 </context>
 <context>
     <name>Display</name>
     <message>
         <source>DISPLAY is not set</source>
-        <translation>DISPLAY n'est pas défini</translation>
+        <translation>DISPLAY n&apos;est pas défini</translation>
     </message>
     <message>
-        <source>the X display "%1" cannot be reached</source>
-        <translation>l'affichage X « %1 » est injoignable</translation>
+        <source>the X display &quot;%1&quot; cannot be reached</source>
+        <translation>l&apos;affichage X « %1 » est injoignable</translation>
     </message>
     <message>
-        <source>XDG_RUNTIME_DIR is not set, where the Wayland display "%1" would be</source>
-        <translation>XDG_RUNTIME_DIR, où serait l'affichage Wayland « %1 », n'est pas défini</translation>
+        <source>XDG_RUNTIME_DIR is not set, where the Wayland display &quot;%1&quot; would be</source>
+        <translation>XDG_RUNTIME_DIR, où serait l&apos;affichage Wayland « %1 », n&apos;est pas défini</translation>
     </message>
     <message>
-        <source>the Wayland socket path "%1" is too long</source>
+        <source>the Wayland socket path &quot;%1&quot; is too long</source>
         <translation>le chemin du socket Wayland « %1 » est trop long</translation>
     </message>
     <message>
-        <source>no Wayland compositor answers at "%1"</source>
+        <source>no Wayland compositor answers at &quot;%1&quot;</source>
         <translation>aucun compositeur Wayland ne répond à « %1 »</translation>
     </message>
     <message>
         <source>no platform is named</source>
-        <translation>aucune plateforme n'est indiquée</translation>
+        <translation>aucune plateforme n&apos;est indiquée</translation>
     </message>
     <message>
         <source>no display could be opened (%1)</source>
-        <translation>aucun écran n'a pu être ouvert (%1)</translation>
+        <translation>aucun écran n&apos;a pu être ouvert (%1)</translation>
     </message>
 </context>
 <context>
@@ -561,11 +621,11 @@ Essayez « tarnwick --help » pour plus d'informations.
         <source>Chromium Bookmarks ( Bookmarks )</source>
         <translation>Marque-pages Chromium ( Bookmarks )</translation>
     </message>
-<message>
+    <message>
         <source>Bookmarks ( *.html, places.sqlite, Bookmarks )</source>
         <translation>Marque-pages ( *.html, places.sqlite, Bookmarks )</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>Help</name>
     <message>
@@ -574,7 +634,7 @@ Essayez « tarnwick --help » pour plus d'informations.
     </message>
     <message>
         <source>The help windows cannot be shown.</source>
-        <translation>Les fenêtres d'aide ne peuvent pas être affichées.</translation>
+        <translation>Les fenêtres d&apos;aide ne peuvent pas être affichées.</translation>
     </message>
 </context>
 <context>
@@ -587,8 +647,8 @@ Essayez « tarnwick --help » pour plus d'informations.
 <context>
     <name>LeftoverCopies</name>
     <message>
-        <source>An earlier save of "%1" did not finish: the file as it was before that save is kept in "%2".</source>
-        <translation>Un enregistrement précédent de « %1 » ne s'est pas terminé : le fichier tel qu'il était avant cet enregistrement est conservé dans « %2 ».</translation>
+        <source>An earlier save of &quot;%1&quot; did not finish: the file as it was before that save is kept in &quot;%2&quot;.</source>
+        <translation>Un enregistrement précédent de « %1 » ne s&apos;est pas terminé : le fichier tel qu&apos;il était avant cet enregistrement est conservé dans « %2 ».</translation>
     </message>
 </context>
 <context>
@@ -609,7 +669,7 @@ The new address is the one to keep.</source>
         <translation>Le lien a été déplacé définitivement (HTTP %1) vers :
 %2
 
-C'est la nouvelle adresse qu'il faut garder.</translation>
+C&apos;est la nouvelle adresse qu&apos;il faut garder.</translation>
     </message>
     <message>
         <source>The link works through a temporary redirect (HTTP %1) to:
@@ -627,15 +687,15 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>The link could not be reached: %1.</source>
-        <translation>Le lien n'a pas pu être joint : %1.</translation>
+        <translation>Le lien n&apos;a pas pu être joint : %1.</translation>
     </message>
     <message>
-        <source>The site's certificate is not trusted, so the link was not followed: %1</source>
-        <translation>Le certificat du site n'est pas reconnu, le lien n'a donc pas été suivi : %1</translation>
+        <source>The site&apos;s certificate is not trusted, so the link was not followed: %1</source>
+        <translation>Le certificat du site n&apos;est pas reconnu, le lien n&apos;a donc pas été suivi : %1</translation>
     </message>
     <message>
         <source>The link was not checked: %1.</source>
-        <translation>Le lien n'a pas été vérifié : %1.</translation>
+        <translation>Le lien n&apos;a pas été vérifié : %1.</translation>
     </message>
     <message>
         <source>not an address</source>
@@ -651,7 +711,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>no host in the address</source>
-        <translation>pas d'hôte dans l'adresse</translation>
+        <translation>pas d&apos;hôte dans l&apos;adresse</translation>
     </message>
     <message>
         <source>name not found</source>
@@ -671,7 +731,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>redirected to %1, which is not checked</source>
-        <translation>redirigé vers %1, qui n'est pas vérifié</translation>
+        <translation>redirigé vers %1, qui n&apos;est pas vérifié</translation>
     </message>
     <message>
         <source>connection refused</source>
@@ -701,7 +761,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>A symbolic link to a folder, which is not followed.</source>
-        <translation>Un lien symbolique vers un dossier, qui n'est pas suivi.</translation>
+        <translation>Un lien symbolique vers un dossier, qui n&apos;est pas suivi.</translation>
     </message>
 </context>
 <context>
@@ -716,19 +776,19 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>There is no link to write: the link is empty.</source>
-        <translation>Il n'y a aucun lien à écrire : le lien est vide.</translation>
+        <translation>Il n&apos;y a aucun lien à écrire : le lien est vide.</translation>
     </message>
     <message>
         <source>It holds binary data, not the text of a desktop entry.</source>
-        <translation>Il contient des données binaires, pas le texte d'une entrée de bureau.</translation>
+        <translation>Il contient des données binaires, pas le texte d&apos;une entrée de bureau.</translation>
     </message>
     <message>
         <source>It is not UTF-8 text, as a desktop entry is.</source>
-        <translation>Ce n'est pas du texte UTF-8, comme l'est une entrée de bureau.</translation>
+        <translation>Ce n&apos;est pas du texte UTF-8, comme l&apos;est une entrée de bureau.</translation>
     </message>
     <message>
         <source>Line %1 is not a well-formed group header.</source>
-        <translation>La ligne %1 n'est pas un en-tête de groupe bien formé.</translation>
+        <translation>La ligne %1 n&apos;est pas un en-tête de groupe bien formé.</translation>
     </message>
     <message>
         <source>It has two [Desktop Entry] groups.</source>
@@ -736,7 +796,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>Line %1 is neither a group header, a key nor a comment: it is not a desktop entry.</source>
-        <translation>La ligne %1 n'est ni un en-tête de groupe, ni une clé, ni un commentaire : ce n'est pas une entrée de bureau.</translation>
+        <translation>La ligne %1 n&apos;est ni un en-tête de groupe, ni une clé, ni un commentaire : ce n&apos;est pas une entrée de bureau.</translation>
     </message>
     <message>
         <source>Line %1 comes before the first group header.</source>
@@ -744,23 +804,23 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>It has no [Desktop Entry] group.</source>
-        <translation>Il n'a pas de groupe [Desktop Entry].</translation>
+        <translation>Il n&apos;a pas de groupe [Desktop Entry].</translation>
     </message>
     <message>
         <source>Its [Desktop Entry] group has no Type key.</source>
-        <translation>Son groupe [Desktop Entry] n'a pas de clé Type.</translation>
+        <translation>Son groupe [Desktop Entry] n&apos;a pas de clé Type.</translation>
     </message>
     <message>
-        <source>It is a desktop entry of type "%1", not a link (Type=Link).</source>
-        <translation>C'est une entrée de bureau de type « %1 », pas un lien (Type=Link).</translation>
+        <source>It is a desktop entry of type &quot;%1&quot;, not a link (Type=Link).</source>
+        <translation>C&apos;est une entrée de bureau de type « %1 », pas un lien (Type=Link).</translation>
     </message>
     <message>
         <source>Its [Desktop Entry] group has no URL key.</source>
-        <translation>Son groupe [Desktop Entry] n'a pas de clé URL.</translation>
+        <translation>Son groupe [Desktop Entry] n&apos;a pas de clé URL.</translation>
     </message>
     <message>
         <source>It is not a well-formed XML property list: %1 (line %2).</source>
-        <translation>Ce n'est pas une liste de propriétés XML bien formée : %1 (ligne %2).</translation>
+        <translation>Ce n&apos;est pas une liste de propriétés XML bien formée : %1 (ligne %2).</translation>
     </message>
     <message>
         <source>It holds no XML property list.</source>
@@ -768,7 +828,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>It is XML, but not a property list.</source>
-        <translation>C'est du XML, mais pas une liste de propriétés.</translation>
+        <translation>C&apos;est du XML, mais pas une liste de propriétés.</translation>
     </message>
     <message>
         <source>Its property list holds no dictionary.</source>
@@ -776,23 +836,23 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>Its URL is not a string.</source>
-        <translation>Son URL n'est pas une chaîne.</translation>
+        <translation>Son URL n&apos;est pas une chaîne.</translation>
     </message>
     <message>
         <source>Its dictionary has no URL.</source>
-        <translation>Son dictionnaire n'a pas d'URL.</translation>
+        <translation>Son dictionnaire n&apos;a pas d&apos;URL.</translation>
     </message>
     <message>
         <source>It is not a valid binary property list: its trailer or offset table does not fit the file.</source>
-        <translation>Ce n'est pas une liste de propriétés binaire valide : sa fin ou sa table des positions ne correspond pas au fichier.</translation>
+        <translation>Ce n&apos;est pas une liste de propriétés binaire valide : sa fin ou sa table des positions ne correspond pas au fichier.</translation>
     </message>
     <message>
         <source>It is not a valid binary property list: an object lies outside the file.</source>
-        <translation>Ce n'est pas une liste de propriétés binaire valide : un objet se trouve hors du fichier.</translation>
+        <translation>Ce n&apos;est pas une liste de propriétés binaire valide : un objet se trouve hors du fichier.</translation>
     </message>
     <message>
         <source>The link holds %1 (U+%2) at position %3, which no link file can hold.</source>
-        <translation>Le lien contient %1 (U+%2) à la position %3, qu'aucun fichier de lien ne peut contenir.</translation>
+        <translation>Le lien contient %1 (U+%2) à la position %3, qu&apos;aucun fichier de lien ne peut contenir.</translation>
     </message>
     <message>
         <source>Its URL is empty: the file holds no link.</source>
@@ -803,10 +863,10 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     <name>LinkHandOver</name>
     <message>
         <source>Tarnwick did not open the link.</source>
-        <translation>Tarnwick n'a pas ouvert le lien.</translation>
+        <translation>Tarnwick n&apos;a pas ouvert le lien.</translation>
     </message>
     <message>
-        <source>Tarnwick cannot open the link in "%1".</source>
+        <source>Tarnwick cannot open the link in &quot;%1&quot;.</source>
         <translation>Tarnwick ne peut pas ouvrir le lien de « %1 ».</translation>
     </message>
 </context>
@@ -857,7 +917,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>The file %1 does not exist.</source>
-        <translation>Le fichier %1 n'existe pas.</translation>
+        <translation>Le fichier %1 n&apos;existe pas.</translation>
     </message>
     <message>
         <source>The file %1 is a symbolic link to nothing.</source>
@@ -865,7 +925,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>%1 is not an ordinary file.</source>
-        <translation>%1 n'est pas un fichier ordinaire.</translation>
+        <translation>%1 n&apos;est pas un fichier ordinaire.</translation>
     </message>
     <message>
         <source>The file %1 may be run as a program, and Tarnwick does not start programs.</source>
@@ -881,19 +941,19 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>There is no link to open.</source>
-        <translation>Il n'y a aucun lien à ouvrir.</translation>
+        <translation>Il n&apos;y a aucun lien à ouvrir.</translation>
     </message>
     <message>
         <source>%1 is not a valid link (%2).</source>
-        <translation>%1 n'est pas un lien valide (%2).</translation>
+        <translation>%1 n&apos;est pas un lien valide (%2).</translation>
     </message>
     <message>
-        <source>%1 is not a whole link: it names no scheme such as "http://" in front.</source>
-        <translation>%1 n'est pas un lien complet : il ne commence par aucun schéma tel que « http:// ».</translation>
+        <source>%1 is not a whole link: it names no scheme such as &quot;http://&quot; in front.</source>
+        <translation>%1 n&apos;est pas un lien complet : il ne commence par aucun schéma tel que « http:// ».</translation>
     </message>
     <message>
         <source>Tarnwick opens only %1 links, and %2 is none of them.</source>
-        <translation>Tarnwick n'ouvre que les liens %1, et %2 n'en fait pas partie.</translation>
+        <translation>Tarnwick n&apos;ouvre que les liens %1, et %2 n&apos;en fait pas partie.</translation>
     </message>
     <message>
         <source>%1 names no file on this computer.</source>
@@ -905,19 +965,19 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>The desktop has no program that opens %1, or that program could not be started.</source>
-        <translation>Le bureau n'a aucun programme qui ouvre %1, ou ce programme n'a pas pu être lancé.</translation>
+        <translation>Le bureau n&apos;a aucun programme qui ouvre %1, ou ce programme n&apos;a pas pu être lancé.</translation>
     </message>
     <message>
         <source>The file %1 is of a type the desktop would run or launch (%2, %3), and Tarnwick does not start programs.</source>
-        <translation>Le fichier %1 est d'un type que le bureau exécuterait ou lancerait (%2, %3), et Tarnwick ne lance pas de programmes.</translation>
+        <translation>Le fichier %1 est d&apos;un type que le bureau exécuterait ou lancerait (%2, %3), et Tarnwick ne lance pas de programmes.</translation>
     </message>
     <message>
         <source>The file %1 belongs to another user, who could put a different file in its place before the desktop opens it.</source>
-        <translation>Le fichier %1 appartient à un autre utilisateur, qui pourrait mettre un autre fichier à sa place avant que le bureau ne l'ouvre.</translation>
+        <translation>Le fichier %1 appartient à un autre utilisateur, qui pourrait mettre un autre fichier à sa place avant que le bureau ne l&apos;ouvre.</translation>
     </message>
     <message>
         <source>Other users may change the folder %1, and could put a different file in place of %2 before the desktop opens it.</source>
-        <translation>D'autres utilisateurs peuvent modifier le dossier %1, et pourraient mettre un autre fichier à la place de %2 avant que le bureau ne l'ouvre.</translation>
+        <translation>D&apos;autres utilisateurs peuvent modifier le dossier %1, et pourraient mettre un autre fichier à la place de %2 avant que le bureau ne l&apos;ouvre.</translation>
     </message>
     <message>
         <source>The file name %1 holds a control character, and Tarnwick does not hand such names on.</source>
@@ -925,7 +985,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>The file %1 leads to %2, which is not named as a RealPlayer metafile.</source>
-        <translation>Le fichier %1 mène à %2, dont le nom n'est pas celui d'un métafichier RealPlayer.</translation>
+        <translation>Le fichier %1 mène à %2, dont le nom n&apos;est pas celui d&apos;un métafichier RealPlayer.</translation>
     </message>
     <message>
         <source>%1 holds a control character (a line end, a tab, a NUL...), and no link handed on may hold one.</source>
@@ -933,26 +993,26 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>%1 holds half of a character, and cannot be handed on as it is written.</source>
-        <translation>%1 contient la moitié d'un caractère, et ne peut pas être transmis tel qu'il est écrit.</translation>
+        <translation>%1 contient la moitié d&apos;un caractère, et ne peut pas être transmis tel qu&apos;il est écrit.</translation>
     </message>
 </context>
 <context>
     <name>LinkReader</name>
     <message>
         <source>No file was named.</source>
-        <translation>Aucun fichier n'a été indiqué.</translation>
+        <translation>Aucun fichier n&apos;a été indiqué.</translation>
     </message>
     <message>
         <source>It is a folder, not a file.</source>
-        <translation>C'est un dossier, pas un fichier.</translation>
+        <translation>C&apos;est un dossier, pas un fichier.</translation>
     </message>
     <message>
         <source>It is not an ordinary file.</source>
-        <translation>Ce n'est pas un fichier ordinaire.</translation>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
     </message>
     <message>
         <source>There is no such file.</source>
-        <translation>Ce fichier n'existe pas.</translation>
+        <translation>Ce fichier n&apos;existe pas.</translation>
     </message>
     <message>
         <source>It cannot be read: %1.</source>
@@ -975,7 +1035,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
         <translation>Il ne contient aucun lien RealPlayer que Tarnwick sache lire.</translation>
     </message>
     <message>
-        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with "URL=".</source>
+        <source>It holds no Internet link that Tarnwick can read: an Internet Shortcut has its link on a line that starts with &quot;URL=&quot;.</source>
         <translation>Il ne contient aucun lien Internet que Tarnwick sache lire : un raccourci Internet porte son lien sur une ligne qui commence par « URL= ».</translation>
     </message>
 </context>
@@ -983,7 +1043,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     <name>MainForm</name>
     <message>
         <source>The component that writes link files (%1) could not be started: %2</source>
-        <translation>Le composant qui écrit les fichiers de liens (%1) n'a pas pu être lancé : %2</translation>
+        <translation>Le composant qui écrit les fichiers de liens (%1) n&apos;a pas pu être lancé : %2</translation>
     </message>
     <message>
         <source>URL :</source>
@@ -1047,7 +1107,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>Show &amp;Startup Wizard</source>
-        <translation>Afficher l'assistant de &amp;démarrage</translation>
+        <translation>Afficher l&apos;assistant de &amp;démarrage</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -1066,23 +1126,23 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
         <translation>Exporter sous</translation>
     </message>
     <message>
-        <source>The link could not be exported to "%1".</source>
-        <translation>Le lien n'a pas pu être exporté vers « %1 ».</translation>
+        <source>The link could not be exported to &quot;%1&quot;.</source>
+        <translation>Le lien n&apos;a pas pu être exporté vers « %1 ».</translation>
     </message>
     <message>
-        <source>The link could not be saved to "%1".</source>
-        <translation>Le lien n'a pas pu être enregistré dans « %1 ».</translation>
+        <source>The link could not be saved to &quot;%1&quot;.</source>
+        <translation>Le lien n&apos;a pas pu être enregistré dans « %1 ».</translation>
     </message>
     <message>
         <source>The help could not be opened.</source>
-        <translation>L'aide n'a pas pu être ouverte.</translation>
+        <translation>L&apos;aide n&apos;a pas pu être ouverte.</translation>
     </message>
     <message>
-        <source>"%1" is a web location (.webloc), which cannot hold a RealPlayer link.</source>
+        <source>&quot;%1&quot; is a web location (.webloc), which cannot hold a RealPlayer link.</source>
         <translation>« %1 » est un emplacement web (.webloc), qui ne peut pas contenir de lien RealPlayer.</translation>
     </message>
     <message>
-        <source>"%1" is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
+        <source>&quot;%1&quot; is a desktop link (.desktop), which cannot hold a RealPlayer link.</source>
         <translation>« %1 » est un lien de bureau (.desktop), qui ne peut pas contenir de lien RealPlayer.</translation>
     </message>
     <message>
@@ -1097,7 +1157,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
         <source>Chec&amp;k Links...</source>
         <translation>&amp;Vérifier les liens...</translation>
     </message>
-<message>
+    <message>
         <source>&amp;Import Bookmarks...</source>
         <translation>&amp;Importer des marque-pages...</translation>
     </message>
@@ -1110,7 +1170,7 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     <name>MovedLinks</name>
     <message>
         <source>The link in the file is no longer the one checked; the file is left as it is.</source>
-        <translation>Le lien du fichier n'est plus celui qui a été vérifié ; le fichier reste tel quel.</translation>
+        <translation>Le lien du fichier n&apos;est plus celui qui a été vérifié ; le fichier reste tel quel.</translation>
     </message>
     <message>
         <source>The file is too large to be a bookmark file.</source>
@@ -1118,31 +1178,31 @@ C'est la nouvelle adresse qu'il faut garder.</translation>
     </message>
     <message>
         <source>The file is no longer a bookmark file; it is left as it is.</source>
-        <translation>Le fichier n'est plus un fichier de signets ; il reste tel quel.</translation>
+        <translation>Le fichier n&apos;est plus un fichier de signets ; il reste tel quel.</translation>
     </message>
 </context>
 <context>
     <name>SafeWrite</name>
     <message>
         <source>No recovery copy of the file could be kept: its folder takes no new files, and there is no recovery folder (neither XDG_STATE_HOME nor a home folder is set)</source>
-        <translation>Aucune copie de récupération du fichier n'a pu être conservée : son dossier n'accepte pas de nouveaux fichiers, et il n'y a pas de dossier de récupération (ni XDG_STATE_HOME ni un dossier personnel n'est défini)</translation>
+        <translation>Aucune copie de récupération du fichier n&apos;a pu être conservée : son dossier n&apos;accepte pas de nouveaux fichiers, et il n&apos;y a pas de dossier de récupération (ni XDG_STATE_HOME ni un dossier personnel n&apos;est défini)</translation>
     </message>
     <message>
-        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in "%1"</source>
-        <translation>Aucune copie de récupération du fichier n'a pu être conservée : son dossier n'accepte pas de nouveaux fichiers, et aucune n'a pu être créée dans « %1 »</translation>
+        <source>No recovery copy of the file could be kept: its folder takes no new files, and none could be made in &quot;%1&quot;</source>
+        <translation>Aucune copie de récupération du fichier n&apos;a pu être conservée : son dossier n&apos;accepte pas de nouveaux fichiers, et aucune n&apos;a pu être créée dans « %1 »</translation>
     </message>
 </context>
 <context>
     <name>SaveQuestion</name>
     <message>
-        <source>Your Internet Shortcut haven't been saved. Do you want to save it now ?</source>
-        <translation>Votre raccourci Internet n'a pas été enregistré. Voulez-vous l'enregistrer maintenant ?</translation>
+        <source>Your Internet Shortcut haven&apos;t been saved. Do you want to save it now ?</source>
+        <translation>Votre raccourci Internet n&apos;a pas été enregistré. Voulez-vous l&apos;enregistrer maintenant ?</translation>
     </message>
 </context>
 <context>
     <name>StartupFile</name>
     <message>
-        <source>Tarnwick cannot open the file "%1".
+        <source>Tarnwick cannot open the file &quot;%1&quot;.
 
 %2
 
@@ -1157,8 +1217,8 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
 <context>
     <name>StartupLink</name>
     <message>
-        <source>tarnwick: cannot open the link in "%1": %2</source>
-        <translation>tarnwick: impossible d'ouvrir le lien de « %1 » : %2</translation>
+        <source>tarnwick: cannot open the link in &quot;%1&quot;: %2</source>
+        <translation>tarnwick: impossible d&apos;ouvrir le lien de « %1 » : %2</translation>
     </message>
 </context>
 <context>
@@ -1186,7 +1246,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>R : Pour créer le lien :</translation>
     </message>
     <message>
-        <source>Click "Link" on the Menu Bar, then Select "Create" on the Menu....</source>
+        <source>Click &quot;Link&quot; on the Menu Bar, then Select &quot;Create&quot; on the Menu....</source>
         <translation>Cliquez sur « Lien » dans la barre de menus, puis sur « Créer »....</translation>
     </message>
     <message>
@@ -1194,7 +1254,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>Appuyez sur CTRL-C...</translation>
     </message>
     <message>
-        <source>Click "File" on the Menu Bar, then Select "Save" or "Save As" in the Menu...</source>
+        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;Save&quot; or &quot;Save As&quot; in the Menu...</source>
         <translation>Cliquez sur « Fichier », puis sur « Enregistrer » ou « Enregistrer sous »...</translation>
     </message>
     <message>
@@ -1213,15 +1273,15 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>R : Pour changer le type :</translation>
     </message>
     <message>
-        <source>Right Click the "URL : " Label on the left hand-side of the Tarnwick's Window</source>
-        <translation>Clic droit sur l'étiquette « URL : » à gauche de la fenêtre de Tarnwick</translation>
+        <source>Right Click the &quot;URL : &quot; Label on the left hand-side of the Tarnwick&apos;s Window</source>
+        <translation>Clic droit sur l&apos;étiquette « URL : » à gauche de la fenêtre de Tarnwick</translation>
     </message>
     <message>
-        <source>Right Click the space in the Tarnwick's Window</source>
-        <translation>Clic droit sur l'espace libre de la fenêtre de Tarnwick</translation>
+        <source>Right Click the space in the Tarnwick&apos;s Window</source>
+        <translation>Clic droit sur l&apos;espace libre de la fenêtre de Tarnwick</translation>
     </message>
     <message>
-        <source>Click the "Link" Menu on the Menu Bar</source>
+        <source>Click the &quot;Link&quot; Menu on the Menu Bar</source>
         <translation>Clic sur le menu « Lien »</translation>
     </message>
     <message>
@@ -1244,7 +1304,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>Appuyez sur CTRL-N</translation>
     </message>
     <message>
-        <source>Click "File" on the Menu Bar, then Select "New" on the Menu</source>
+        <source>Click &quot;File&quot; on the Menu Bar, then Select &quot;New&quot; on the Menu</source>
         <translation>Cliquez sur « Fichier » dans la barre de menus, puis sur « Nouveau »</translation>
     </message>
     <message>
@@ -1256,7 +1316,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>Appuyez sur CTRL-S</translation>
     </message>
     <message>
-        <source>Click "File" On the Menu Bar, the Select "Save" and "Save As"</source>
+        <source>Click &quot;File&quot; On the Menu Bar, the Select &quot;Save&quot; and &quot;Save As&quot;</source>
         <translation>Menu « Fichier », « Enregistrer (sous) »</translation>
     </message>
     <message>
@@ -1408,8 +1468,8 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
         <translation>Voulez-vous enregistrer le fichier avant de fermer ?</translation>
     </message>
     <message>
-        <source>The play list could not be saved to "%1".</source>
-        <translation>La liste de lecture n'a pas pu être enregistrée dans « %1 ».</translation>
+        <source>The play list could not be saved to &quot;%1&quot;.</source>
+        <translation>La liste de lecture n&apos;a pas pu être enregistrée dans « %1 ».</translation>
     </message>
     <message>
         <source>Row %1</source>
@@ -1435,7 +1495,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>Create a text file named %1 using NotePad with 1 tip per line. Then place it in the same directory as the application. </source>
-        <translation>Créez avec un éditeur de texte un fichier nommé %1, avec une astuce par ligne. Placez-le ensuite dans le même dossier que l'application. </translation>
+        <translation>Créez avec un éditeur de texte un fichier nommé %1, avec une astuce par ligne. Placez-le ensuite dans le même dossier que l&apos;application. </translation>
     </message>
     <message>
         <source>Tip of the Day</source>
@@ -1470,7 +1530,7 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>Welcome to the help of the Tarnwick....</source>
-        <translation>Bienvenue dans l'aide de Tarnwick....</translation>
+        <translation>Bienvenue dans l&apos;aide de Tarnwick....</translation>
     </message>
     <message>
         <source>How to...</source>
@@ -1486,11 +1546,11 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>    Open a New Link and Save a Link</source>
-        <translation>    commencer un lien et l'enregistrer</translation>
+        <translation>    commencer un lien et l&apos;enregistrer</translation>
     </message>
     <message>
         <source>Help topics</source>
-        <translation>Rubriques d'aide</translation>
+        <translation>Rubriques d&apos;aide</translation>
     </message>
 </context>
 <context>
@@ -1505,71 +1565,11 @@ Tarnwick commence plutôt par un nouveau lien.</translation>
     </message>
     <message>
         <source>    Open a New Link and Save a Link</source>
-        <translation>    commencer un lien et l'enregistrer</translation>
+        <translation>    commencer un lien et l&apos;enregistrer</translation>
     </message>
     <message>
         <source>How to...</source>
         <translation>Comment...</translation>
-    </message>
-</context>
-<context>
-    <name>BookmarkCommands</name>
-    <message>
-        <source>Import Bookmarks</source>
-        <translation>Importer des marque-pages</translation>
-    </message>
-    <message>
-        <source>Export Folder as Bookmarks</source>
-        <translation>Exporter un dossier en marque-pages</translation>
-    </message>
-    <message>
-        <source>Choose the Folder for the Links</source>
-        <translation>Choisir le dossier des liens</translation>
-    </message>
-    <message>
-        <source>Write each bookmark as:</source>
-        <translation>Écrire chaque marque-page comme :</translation>
-    </message>
-    <message>
-        <source>Choose the Folder to Export</source>
-        <translation>Choisir le dossier à exporter</translation>
-    </message>
-    <message>
-        <source>"%1" already exists.
-Do you want to replace it?</source>
-        <translation>« %1 » existe déjà.
-Voulez-vous le remplacer ?</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionRun</name>
-    <message>
-        <source>%1 links, %2 folders</source>
-        <translation>%1 liens, %2 dossiers</translation>
-    </message>
-    <message>
-        <source>"%1" could not be converted into "%2".</source>
-        <translation>« %1 » n'a pas pu être converti en « %2 ».</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled. The links written so far stay in "%1".</source>
-        <translation>La conversion a été annulée. Les liens déjà écrits restent dans « %1 ».</translation>
-    </message>
-    <message>
-        <source>The conversion was cancelled. Nothing was written to "%1".</source>
-        <translation>La conversion a été annulée. Rien n'a été écrit dans « %1 ».</translation>
-    </message>
-    <message>
-        <source>"%1" was converted into "%2".</source>
-        <translation>« %1 » a été converti en « %2 ».</translation>
-    </message>
-    <message>
-        <source>%1 links, %2 folders, %3 skipped</source>
-        <translation>%1 liens, %2 dossiers, %3 ignorés</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
     </message>
 </context>
 </TS>
