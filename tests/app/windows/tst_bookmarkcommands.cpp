@@ -227,7 +227,8 @@ void BookmarkCommandsTest::menuItemsFollowExportAs() {
     QVERIFY(exportAs >= 0);
     QCOMPARE(items.value(exportAs + 1), main.mnmImportBookmarks);
     QCOMPARE(items.value(exportAs + 2), main.mnmExportBookmarks);
-    QCOMPARE(items.value(exportAs + 3), main.mnmSpace3);
+    QCOMPARE(items.value(exportAs + 3), main.mnmCheckLinks);
+    QCOMPARE(items.value(exportAs + 4), main.mnmSpace3);
     if (language.isEmpty()) {
         QCOMPARE(main.mnmImportBookmarks->text(), QStringLiteral("&Import Bookmarks..."));
         QCOMPARE(main.mnmExportBookmarks->text(), QStringLiteral("Export Folder as &Bookmarks..."));
