@@ -15,6 +15,16 @@
 
 namespace testsupport {
 
+// The proxy settings a run may inherit from its environment: loopback needs no proxy, whatever
+// the environment running the suites says.
+inline constexpr const char* ProxyVariables[] = {"http_proxy",  "https_proxy", "HTTP_PROXY",
+                                                 "HTTPS_PROXY", "all_proxy",   "ALL_PROXY"};
+
+inline void unsetProxies() {
+    for (const char* name : ProxyVariables)
+        qunsetenv(name);
+}
+
 class CheckServer {
 public:
     // 127.0.0.1 and the other hosts, each a loopback address.

@@ -27,8 +27,9 @@ struct Run {
 QProcessEnvironment bareEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                             "DBUS_SESSION_BUS_ADDRESS", "http_proxy", "https_proxy", "HTTP_PROXY",
-                             "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                             "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QLatin1String(name));
+    for (const char* name : testsupport::ProxyVariables)
         env.remove(QLatin1String(name));
     return env;
 }

@@ -58,10 +58,7 @@ class TestLinkChecker : public QObject {
 
 private slots:
     void initTestCase() {
-        // Loopback needs no proxy, whatever the environment running the suite says.
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(name);
+        testsupport::unsetProxies();
         m_server = std::make_unique<testsupport::CheckServer>(
             QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5",
                         "127.0.0.6", "127.0.0.7"});

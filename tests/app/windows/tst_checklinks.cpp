@@ -117,9 +117,7 @@ private:
 
 private slots:
     void initTestCase() {
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(name);
+        testsupport::unsetProxies();
         QVERIFY(m_app.setUp());
         m_server = std::make_unique<testsupport::CheckServer>();
         QVERIFY2(m_server->running(), "the suite's web server did not start");
