@@ -245,6 +245,10 @@ Dateien, die sich ändern: %1</translation>
         <source>Check cancelled.</source>
         <translation>Prüfung abgebrochen.</translation>
     </message>
+    <message>
+        <source>Reading the links...</source>
+        <translation>Die Links werden gelesen...</translation>
+    </message>
 </context>
 <context>
     <name>CollectionRun</name>

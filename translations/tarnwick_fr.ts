@@ -245,6 +245,10 @@ Fichiers qui changeront : %1</translation>
         <source>Check cancelled.</source>
         <translation>Vérification annulée.</translation>
     </message>
+    <message>
+        <source>Reading the links...</source>
+        <translation>Lecture des liens...</translation>
+    </message>
 </context>
 <context>
     <name>CollectionRun</name>

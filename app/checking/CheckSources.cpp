@@ -71,11 +71,17 @@ QList<Entry> linkFileEntries(const QString& path, QString* problem) {
     return entries;
 }
 
-Gathered gather(const QStringList& sources) {
+Gathered gather(const QStringList& sources, const std::atomic<bool>* cancel) {
     Gathered gathered;
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     for (const QString& source : sources) {
+        if (cancelled())
+            break;
         if (collection::isCollection(source)) {
-            const collection::Read read = collection::readSource(source);
+            const collection::Read read = collection::readSource(source, cancel);
+            // A folder read short holds only some of its links: none of them is given.
+            if (cancelled())
+                break;
             if (!read.failure.isEmpty()) {
                 gathered.unreadable << NotGathered{source, read.failure};
                 continue;
@@ -91,6 +97,7 @@ Gathered gather(const QStringList& sources) {
             gathered.unreadable << NotGathered{source, problem};
         gathered.entries += entries;
     }
+    gathered.cancelled = cancelled();
     return gathered;
 }
 

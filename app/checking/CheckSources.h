@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 namespace linkcheck {
 
@@ -35,10 +36,14 @@ struct Gathered {
     QList<Entry> entries;
     QList<NotGathered> unreadable; // sources that could not be read at all
     QList<NotGathered> skipped;    // items inside a collection that hold no link
+    // The reading was told to stop: what was gathered is only a part.
+    bool cancelled = false;
 };
 
 // Reads every source in turn; a source that cannot be read is listed and the others still are.
-Gathered gather(const QStringList& sources);
+// `cancel` (may be null) is looked at between sources and, inside a folder, between files, so
+// that a window reading on a thread of its own can end the reading without waiting for it.
+Gathered gather(const QStringList& sources, const std::atomic<bool>* cancel = nullptr);
 
 // The entries of one link file: its link, or each stream of its play list that is not empty;
 // nothing when it cannot be read (`problem` then says why).

@@ -22,6 +22,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 #include <array>
 
@@ -80,6 +81,10 @@ CheckLinksForm::CheckLinksForm() {
 
 CheckLinksForm::~CheckLinksForm() {
     cancel();
+    // Every reading was told to stop and ends at its next file; its thread must end before the
+    // object that runs it goes.
+    for (QThread* reader : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+        reader->wait();
 }
 
 void CheckLinksForm::buildControls() {
@@ -167,6 +172,8 @@ void CheckLinksForm::buildControls() {
 
     connect(cboShow, &QComboBox::currentIndexChanged, this, &CheckLinksForm::filterChanged);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (isReading())
+            prgCheck->setRange(0, 1);
         cancel();
         for (qsizetype row = 0; row < m_rows.size(); ++row)
             if (!m_rows.at(row).finding)
@@ -208,38 +215,59 @@ void CheckLinksForm::askAndCheck(QWidget* parent) {
     const QFileInfo chosen(answer.path);
     lastChosen() = chosen.isDir() ? chosen.absoluteFilePath() : chosen.absolutePath();
 
-    // The window opens only for a source that could be read; one already open keeps what it
-    // shows when the new source cannot be.
+    // The window shows at once what it reads, with Cancel; one opened for a source that turns
+    // out unreadable goes again before the message, as if it had never opened.
     const bool wasOpen = forms::FormInstance<CheckLinksForm>::loaded() != nullptr;
-    CheckLinksForm* window = forms::FormInstance<CheckLinksForm>::load();
-    QString problem;
-    if (!window->check(answer.path, &problem)) {
-        if (!wasOpen)
-            window->close();
-        forms::msgBox(
-            QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(answer.path), problem),
-            forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Warning, parent);
-        return;
-    }
-    forms::FormInstance<CheckLinksForm>::show();
+    CheckLinksForm* window = forms::FormInstance<CheckLinksForm>::show();
+    window->m_askedFrom = parent;
+    window->m_openedForSource = !wasOpen;
+    window->check(answer.path);
 }
 
-bool CheckLinksForm::check(const QString& source, QString* problem) {
-    const linkcheck::Gathered gathered = linkcheck::gather({source});
-    if (!gathered.unreadable.isEmpty()) {
-        if (problem)
-            *problem = gathered.unreadable.first().reason;
-        return false;
-    }
+void CheckLinksForm::check(const QString& source) {
     cancel();
-
     tblLinks->setSortingEnabled(false);
     m_model->removeRows(0, m_model->rowCount());
     m_rows.clear();
     m_rowsOf.clear();
     m_found = 0;
     lblSource->setText(QDir::toNativeSeparators(source));
+    prgCheck->setRange(0, 0); // how many links there are is known only at the end
+    tblLinks->setSortingEnabled(true);
 
+    auto reading = std::make_shared<Reading>();
+    QThread* reader = QThread::create(
+        [reading, source] { reading->gathered = linkcheck::gather({source}, &reading->cancel); });
+    reader->setParent(this);
+    connect(
+        reader, &QThread::finished, this,
+        [this, reader, reading, source] {
+            reader->wait();
+            reader->deleteLater();
+            // A reading told to stop is left to end on its own; only the latest is shown.
+            if (reader != m_reader)
+                return;
+            m_reader = nullptr;
+            m_reading.reset();
+            read(source, reading->gathered);
+        },
+        Qt::QueuedConnection);
+    m_reader = reader;
+    m_reading = reading;
+    reader->start();
+    showSummary(false);
+    updateButtons();
+}
+
+void CheckLinksForm::read(const QString& source, const linkcheck::Gathered& gathered) {
+    if (!gathered.unreadable.isEmpty()) {
+        prgCheck->setRange(0, 1);
+        tellUnreadable(source, gathered.unreadable.first().reason);
+        return;
+    }
+    m_openedForSource = false;
+
+    tblLinks->setSortingEnabled(false);
     auto* checker = new linkcheck::LinkChecker({}, this);
     m_checker = checker;
     for (const linkcheck::Entry& entry : gathered.entries) {
@@ -269,12 +297,29 @@ bool CheckLinksForm::check(const QString& source, QString* problem) {
         checker->start();
     showSummary(false);
     updateButtons();
-    return true;
+}
+
+void CheckLinksForm::tellUnreadable(const QString& source, const QString& problem) {
+    const QString text = QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(source), problem);
+    QWidget* over = this;
+    if (m_openedForSource) {
+        over = m_askedFrom;
+        close();
+    } else {
+        lblStatus->setText(problem);
+        updateButtons();
+    }
+    forms::msgBox(text, forms::Buttons::OK, linkdoc::BareTitle, forms::Icon::Warning, over);
 }
 
 bool CheckLinksForm::isChecking() const {
-    // The checker goes when its last finding is shown or the check is cancelled.
-    return m_checker != nullptr;
+    // The reader goes when its links are shown, the checker when its last finding is, and both
+    // when cancelled.
+    return m_reader != nullptr || m_checker != nullptr;
+}
+
+bool CheckLinksForm::isReading() const {
+    return m_reader != nullptr;
 }
 
 void CheckLinksForm::closeEvent(QCloseEvent* event) {
@@ -283,6 +328,11 @@ void CheckLinksForm::closeEvent(QCloseEvent* event) {
 }
 
 void CheckLinksForm::cancel() {
+    if (m_reader) {
+        m_reading->cancel = true;
+        m_reader = nullptr;
+        m_reading.reset();
+    }
     if (!m_checker)
         return;
     m_checker->cancel();
@@ -424,8 +474,14 @@ void CheckLinksForm::updateButtons() {
 }
 
 void CheckLinksForm::showSummary(bool cancelled) {
+    if (isReading()) {
+        lblStatus->setText(tr("Reading the links..."));
+        return;
+    }
     if (m_rows.isEmpty() && !m_checker) {
-        lblStatus->setText(lblSource->text().isEmpty() ? QString() : tr("No links found."));
+        lblStatus->setText(cancelled                     ? tr("Check cancelled.")
+                           : lblSource->text().isEmpty() ? QString()
+                                                         : tr("No links found."));
         return;
     }
     std::array<qsizetype, ResultNames.size()> counts{};

@@ -2,8 +2,10 @@
 // links and what each is found to be (every result, the fall-back to GET, redirects followed by
 // hand, loops, timeouts, closed connections, an untrusted certificate, names under .invalid),
 // the links that need no request, one request for a link named twice, the limits of requests at
-// once in all and per host, and a cancel.
+// once in all and per host, and a cancel; the links of several sources gathered, or not when
+// the gathering is told to stop.
 #include "CheckServer.h"
+#include "CheckSources.h"
 #include "LinkChecker.h"
 
 #include <QDir>
@@ -219,6 +221,34 @@ private slots:
         QTest::qWait(3500);
         QCOMPARE(found, 0);
         QVERIFY(!finished);
+    }
+
+    // The gathering a window runs on a thread of its own: every source's links when let run; a
+    // stop already asked for reads none of them (a folder is given whole or not at all).
+    void gatherStops_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("links");
+        QTest::newRow("let run") << false << 4;
+        QTest::newRow("told to stop") << true << 0;
+    }
+    void gatherStops() {
+        QFETCH(bool, stop);
+        QFETCH(int, links);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (int i = 0; i < 3; ++i) {
+            QFile file(folder.filePath(QStringLiteral("site%1.url").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[InternetShortcut]\r\nURL=http://site.example/" + QByteArray::number(i));
+        }
+
+        // A folder, and one of its files as a source of its own.
+        const std::atomic<bool> cancel{stop};
+        const linkcheck::Gathered gathered =
+            linkcheck::gather({folder.path(), folder.filePath("site1.url")}, &cancel);
+        QCOMPARE(gathered.entries.size(), qsizetype(links));
+        QCOMPARE(gathered.cancelled, stop);
+        QVERIFY(gathered.unreadable.isEmpty());
     }
 
 private:

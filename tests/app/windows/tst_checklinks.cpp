@@ -2,7 +2,8 @@
 // loopback: the question for a folder or a bookmark file, the table of findings sorted by its
 // headers and filtered by result, Cancel and closing the window while links wait, Open Link on a
 // row (to the desktop handler's double), and Update Moved Links with its question, writing the
-// new address and nothing else.
+// new address and nothing else; a large folder read while the windows go on serving events, and
+// Cancel, closing the window or the end of the program while it is read.
 #include "AppWindows.h"
 #include "CheckLinksForm.h"
 #include "CheckServer.h"
@@ -17,7 +18,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using testsupport::AppWindows;
 
@@ -30,6 +34,27 @@ QByteArray browserShortcut(const QString& link) {
            "IDList=\r\nURL=" +
            link.toUtf8() + "\r\nIconFile=C:\\icons\\site.ico\r\nIconIndex=13\r\nHotKey=0";
 }
+
+// Counts the events of one type a watched object gets while `when` holds.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, std::function<bool()> when, int& count)
+        : m_type(type), m_when(std::move(when)), m_count(count) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type && m_when())
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool()> m_when;
+    int& m_count;
+};
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -51,6 +76,9 @@ private:
     MainForm* m_main = nullptr;
     std::unique_ptr<testsupport::CheckServer> m_server;
     forms::RecordingDesktopHandler m_desktop;
+    // A folder large enough to take a while to read, made once; its links need no request.
+    QTemporaryDir m_large;
+    static constexpr int LargeCount = 20000;
 
     QString path(const QString& name) const { return m_app.files->filePath(name); }
 
@@ -122,6 +150,11 @@ private slots:
         m_server = std::make_unique<testsupport::CheckServer>();
         QVERIFY2(m_server->running(), "the suite's web server did not start");
         forms::setDesktopHandler(&m_desktop);
+        QVERIFY(m_large.isValid());
+        for (int i = 0; i < LargeCount; ++i)
+            QVERIFY(writeFile(m_large.filePath(QStringLiteral("site %1.url").arg(i)),
+                              "[InternetShortcut]\r\nURL=ftp://files.example.com/" +
+                                  QByteArray::number(i) + "\r\n"));
     }
     void cleanupTestCase() {
         forms::setDesktopHandler(nullptr);
@@ -230,13 +263,21 @@ private slots:
         QCOMPARE(place.data(Qt::ToolTipRole).toString(), file + " > Tools > Search");
     }
 
-    // Nothing to read: the user is told, and no window opens; a cancelled question asks no more.
+    // Nothing to read: the user is told over the main window, the window that opened to read it
+    // gone first; a cancelled question asks no more.
     void unreadableSourceOrCancelled() {
         const QString missing = path("no such bookmarks.html");
-        QVERIFY(!checkLinks(1, missing));
-        QCOMPARE(m_app.messages(), qsizetype(1));
+        bool goneWhenTold = false;
+        m_app.seam->onNextQuestion([&] {
+            goneWhenTold = !forms::FormInstance<CheckLinksForm>::loaded() && m_main->isEnabled();
+        });
+        QPointer<CheckLinksForm> window = checkLinks(1, missing);
+        QVERIFY(window);
+        QTRY_COMPARE(m_app.messages(), qsizetype(1));
+        QVERIFY(goneWhenTold);
         QVERIFY(m_app.seam->asked().last().message.text.startsWith(missing + "\n\n"));
         QVERIFY(m_main->isEnabled());
+        QTRY_VERIFY(window.isNull());
 
         m_app.seam->queueChoice(-1);
         QVERIFY(
@@ -254,6 +295,7 @@ private slots:
         QVERIFY(writeLinks(links));
         CheckLinksForm* window = checkLinks(0, m_app.files->path());
         QVERIFY(window);
+        QTRY_VERIFY(!window->isReading());
         QVERIFY(window->isChecking());
         QVERIFY(window->cmdCancel->isEnabled());
         QVERIFY(!window->cmdUpdateMoved->isEnabled());
@@ -288,6 +330,7 @@ private slots:
         QVERIFY(writeLinks(links));
         QPointer<CheckLinksForm> window = checkLinks(0, m_app.files->path());
         QVERIFY(window);
+        QTRY_VERIFY(!window->isReading());
         QVERIFY(window->isChecking());
         QTest::qWait(200);
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
@@ -299,6 +342,84 @@ private slots:
         for (auto it = seen.begin(); it != seen.end(); ++it)
             asked += it.key().contains("/slow") ? it.value().toInt() : 0;
         QCOMPARE(asked, 2);
+        QCOMPARE(m_app.messages(), qsizetype(0));
+    }
+
+    // A large folder is read off the windows' thread: the menu command returns at once with the
+    // window showing that it reads, and events are served all the while (a timer ticks, the main
+    // window repaints); then every link is in the table and checked.
+    void largeFolderReadWhileServing() {
+        QPointer<CheckLinksForm> window;
+        int ticksWhileReading = 0;
+        int paintsWhileReading = 0;
+        const auto reading = [&window] { return window && window->isReading(); };
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!reading())
+                return;
+            ++ticksWhileReading;
+            m_main->update();
+        });
+        EventCounter paints(m_main, QEvent::Paint, reading, paintsWhileReading);
+        ticker.start(10);
+
+        window = checkLinks(0, m_large.path());
+        QVERIFY(window);
+        QVERIFY(window->isReading());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->cmdCancel->isEnabled());
+        QVERIFY(!window->cmdUpdateMoved->isEnabled());
+        QCOMPARE(window->prgCheck->maximum(), 0); // busy: the count is not known yet
+        QCOMPARE(window->lblStatus->text(), QString("Reading the links..."));
+        QCOMPARE(window->lblSource->text(), m_large.path());
+
+        QVERIFY(QTest::qWaitFor([&] { return !reading(); }, 120000));
+        QVERIFY2(ticksWhileReading > 0 && paintsWhileReading > 0,
+                 qPrintable(QStringLiteral("%1 ticks, %2 paints while reading")
+                                .arg(ticksWhileReading)
+                                .arg(paintsWhileReading)));
+        QVERIFY(waitDone(window));
+        QCOMPARE(window->tblLinks->model()->rowCount(), LargeCount);
+        QCOMPARE(window->lblStatus->text(),
+                 QStringLiteral("%1 of %1 links checked: %1 Not checked").arg(LargeCount));
+    }
+
+    // Cancel, closing the window, or the end of the program while the folder is read: none of
+    // them waits for the whole reading, the main window takes input again where it stays, and
+    // what was read is never shown.
+    void stoppedWhileReading_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close") << "close";
+        QTest::newRow("program ends") << "end";
+    }
+    void stoppedWhileReading() {
+        QFETCH(QString, how);
+        QPointer<CheckLinksForm> window = checkLinks(0, m_large.path());
+        QVERIFY(window);
+        QVERIFY(window->isReading());
+        if (how == "cancel") {
+            QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+            QVERIFY(!window->isChecking());
+            QVERIFY(!window->cmdCancel->isEnabled());
+            QCOMPARE(window->prgCheck->maximum(), 1);
+            QCOMPARE(window->lblStatus->text(), QString("Check cancelled."));
+            // The reading told to stop ends on its own; nothing of it reaches the table.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                window->findChildren<QThread*>(Qt::FindDirectChildrenOnly).isEmpty(), 60000);
+            QTest::qWait(50);
+            QCOMPARE(window->tblLinks->model()->rowCount(), 0);
+            QCOMPARE(window->lblStatus->text(), QString("Check cancelled."));
+            QVERIFY(!m_main->isEnabled());
+        } else if (how == "close") {
+            QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+            QTRY_VERIFY(window.isNull());
+            QVERIFY(m_main->isEnabled());
+        } else {
+            // As the program ends: every window deleted without its close handler.
+            AppWindows::closeAllWindows();
+            QVERIFY(window.isNull());
+        }
         QCOMPARE(m_app.messages(), qsizetype(0));
     }
 
