@@ -3,6 +3,7 @@
 #include "CheckSources.h"
 #include "LinkChecker.h"
 #include "MovedLinks.h"
+#include "TerminalLine.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,10 +21,6 @@ using linkcheck::Result;
 
 void say(const QString& text, FILE* stream) {
     std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-void complain(const QString& item, const QString& reason) {
-    say(QStringLiteral("tarnwick: %1: %2\n").arg(item, reason), stderr);
 }
 
 // A field of a line holds no tab and no line end, whatever a bookmark's title holds.
@@ -66,9 +63,9 @@ QString summary(qsizetype links, const std::array<qsizetype, ResultCount>& count
 int run(const Options& options) {
     const linkcheck::Gathered gathered = linkcheck::gather(options.sources);
     for (const auto& source : gathered.unreadable)
-        complain(source.item, source.reason);
+        terminal::tell(source.item, source.reason);
     for (const auto& item : gathered.skipped)
-        complain(item.item, item.reason);
+        terminal::tell(item.item, item.reason);
     int status = gathered.unreadable.isEmpty() ? 0 : 1;
 
     // The same link in several places is asked once; its finding goes to each place.
@@ -117,7 +114,7 @@ int run(const Options& options) {
     std::fflush(stdout);
     if (showProgress)
         say(QStringLiteral("\r\033[K"), stderr);
-    say(QStringLiteral("tarnwick: ") + summary(gathered.entries.size(), counts) + u'\n', stderr);
+    terminal::tell(summary(gathered.entries.size(), counts));
 
     const qsizetype checked = gathered.entries.size() - counts[std::size_t(Result::NotChecked)];
     if (status == 0 && counts[std::size_t(Result::Alive)] < checked)
@@ -126,9 +123,10 @@ int run(const Options& options) {
     if (options.updateMoved && !moves.isEmpty()) {
         const movedlinks::Outcome outcome = movedlinks::update(moves);
         for (const QString& file : outcome.written)
-            complain(file, QCoreApplication::translate("CheckCommand", "moved links updated"));
+            terminal::tell(file,
+                           QCoreApplication::translate("CheckCommand", "moved links updated"));
         for (const movedlinks::Failure& failure : outcome.failed)
-            complain(failure.file, failure.reason);
+            terminal::tell(failure.file, failure.reason);
         if (!outcome.failed.isEmpty())
             status = 1;
     }

@@ -7,6 +7,7 @@
 #include "LinkFileKinds.h"
 #include "LinkReader.h"
 #include "TWK_DLL.h"
+#include "TerminalLine.h"
 #include "component/ComRuntime.h"
 #include "fileio/SafeWrite.h"
 
@@ -23,8 +24,7 @@ namespace convert {
 namespace {
 
 int fail(const QString& file, const QString& reason) {
-    const QString line = QStringLiteral("tarnwick: %1: %2\n").arg(file, reason);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    terminal::tell(file, reason);
     return 1;
 }
 
@@ -45,10 +45,6 @@ std::atomic<bool> interrupted = false;
 
 extern "C" void onInterrupt(int) {
     interrupted.store(true);
-}
-
-void say(const QString& line) {
-    std::fputs((QStringLiteral("tarnwick: ") + line + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 // A folder named as the source of a link file's target is the single file's mistake, and says
@@ -84,14 +80,15 @@ int runCollection(const QString& source, const QString& target, const QString& k
     ::sigaction(SIGINT, &before, nullptr);
 
     for (const collection::Skipped& skipped : outcome.skipped)
-        say(skipped.item + QStringLiteral(": ") + skipped.reason);
+        terminal::tell(skipped.item + QStringLiteral(": ") + skipped.reason);
     if (!outcome.failure.isEmpty())
-        say(outcome.failure);
+        terminal::tell(outcome.failure);
     if (outcome.cancelled)
-        say(QCoreApplication::translate("Convert", "Interrupted: the %1 links and %2 folders "
+        terminal::tell(QCoreApplication::translate("Convert",
+                                                   "Interrupted: the %1 links and %2 folders "
                                                    "written so far are kept.")
-                .arg(outcome.links)
-                .arg(outcome.folders));
+                           .arg(outcome.links)
+                           .arg(outcome.folders));
     std::fputs((outcome.summary() + u'\n').toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
     return outcome.exitStatus();
@@ -128,8 +125,7 @@ int run(const QString& source, const QString& target, const QString& kindName) {
             ? linkexport::writeLink(target, *kind, streams[0])
             : component::writeWithComponent(writer, target, kind->componentCall, streams);
     if (const QString notice = twk::leftoverCopiesNotice(target); !notice.isEmpty())
-        std::fputs((QStringLiteral("tarnwick: ") + notice + u'\n').toLocal8Bit().constData(),
-                   stderr);
+        terminal::tell(notice);
     return problem.isEmpty() ? 0 : fail(target, problem);
 }
 
