@@ -1,13 +1,10 @@
 # Writes one manual page as it is installed: the template with the version, the date and the
 # installed folders filled in (and, given TWK, the method list twk prints for its page; given
-# KINDS, the lists of link file kinds the table of kinds gives), then
-# compressed with gzip -9n, which leaves the name and time out of the header so that two builds
-# give the same bytes.
-#   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01 -DGZIP=gzip
+# KINDS, the lists of link file kinds the table of kinds gives).
+#   cmake -DTEMPLATE=twk.1.in -DOUTPUT=twk.1 -DVERSION=4.0.0 -DDATE=2026-01-01
 #         -DPRIVATE_FOLDER=/usr/lib/tarnwick -DDATA_FOLDER=/usr/share/tarnwick
 #         [-DTWK=bin/twk] [-DKINDS=bin/manual_kinds] -P page.cmake
-# Leaves OUTPUT (for the tests to read) and OUTPUT.gz.
-foreach(required TEMPLATE OUTPUT VERSION DATE GZIP PRIVATE_FOLDER DATA_FOLDER)
+foreach(required TEMPLATE OUTPUT VERSION DATE PRIVATE_FOLDER DATA_FOLDER)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "page.cmake needs -D${required}=...")
   endif()
@@ -53,8 +50,3 @@ foreach(placeholder IN LISTS placeholders)
 endforeach()
 string(CONFIGURE "${text}" text @ONLY)
 file(WRITE ${OUTPUT} "${text}")
-execute_process(COMMAND ${GZIP} -9n --stdout ${OUTPUT} OUTPUT_FILE ${OUTPUT}.gz
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "gzip ${OUTPUT} failed (${status})")
-endif()

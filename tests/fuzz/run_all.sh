@@ -5,7 +5,8 @@
 #
 #   tests/fuzz/run_all.sh [BUILD_DIR [SECONDS [TARGET...]]]     (defaults: build-fuzz 60, all)
 #
-# CI runs it for 60 s per target; a longer run by hand is the same with more seconds.
+# The targets run side by side, one a core. CI runs it for 30 s per target; a longer run by
+# hand is the same with more seconds.
 set -euo pipefail
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD_DIR=${1:-build-fuzz}
@@ -39,32 +40,48 @@ export LSAN_OPTIONS="suppressions=$SOURCE_DIR/tests/sanitize/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ARTIFACTS=$BUILD_DIR/fuzz-artifacts
 mkdir -p "$ARTIFACTS"
-failed=()
-summary=()
-for target in "${TARGETS[@]}"; do
-  seeds=$SOURCE_DIR/tests/fuzz/corpus/${target#fuzz_}
-  work=$BUILD_DIR/fuzz-corpus/$target
+rm -f "$ARTIFACTS"/*.status
+# fuzz TARGET: one target's run against a fresh copy of its seeds; its outcome in its .status.
+fuzz() {
+  local target=$1
+  local seeds=$SOURCE_DIR/tests/fuzz/corpus/${target#fuzz_}
+  local work=$BUILD_DIR/fuzz-corpus/$target
   rm -rf "$work"
   mkdir -p "$work"
   cp -a "$seeds"/. "$work"/
-  log=$ARTIFACTS/$target.log
   echo "== $target: ${SECONDS_EACH}s from $(ls "$seeds" | wc -l) seeds"
-  set +e
+  local rc=0
   "$BUILD_DIR/bin/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$ARTIFACTS/$target-" \
-    "$work" >"$log" 2>&1
-  rc=$?
-  set -e
+    "$work" >"$ARTIFACTS/$target.log" 2>&1 || rc=$?
+  echo "$rc" >"$ARTIFACTS/$target.status"
+}
+
+# As many targets at once as there are cores: each runs on one, for its full time.
+running=0
+for target in "${TARGETS[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=()
+summary=()
+for target in "${TARGETS[@]}"; do
+  log=$ARTIFACTS/$target.log
+  rc=$(cat "$ARTIFACTS/$target.status")
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  corpus=$(ls "$work" | wc -l)
+  corpus=$(ls "$BUILD_DIR/fuzz-corpus/$target" | wc -l)
   line="$target: exit $rc, ${execs:-?} executions in ${SECONDS_EACH}s, corpus $corpus files"
   summary+=("$line")
   if [ "$rc" -ne 0 ]; then
     failed+=("$target")
     echo "$line: FAILED (log $log)"
     grep -E "ERROR|SUMMARY|invariant|runtime error|Test unit written" "$log" | head -20 || true
-  else
-    echo "$line"
   fi
 done
 

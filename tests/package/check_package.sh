@@ -1,20 +1,115 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a user and a Debian maintainer would meet it: its
-# contents, its metadata, lintian, the manual pages and the shell completion, an install with
-# apt-get, the three commands and their manual pages from PATH, and a removal that leaves
-# nothing.
-#   tests/package/check_package.sh BUILD_DIR
+# Builds Tarnwick's Debian package as a distribution builds it and checks it as a user and a
+# Debian maintainer would meet it:
+#   - dpkg-buildpackage -us -uc -b in a clean copy of the tree (the files git knows, and new ones
+#     it does not ignore, as they are now: no build folder, no .git), which runs the core's and
+#     the platform's suites on the way, and the source package beside it;
+#   - a second build in another folder, later, under another umask, time zone and locale, which
+#     must give the same .deb files byte for byte;
+#   - lintian on the source package and the .changes: no error, no warning, no hardening tag;
+#     the information tags it leaves are printed;
+#   - the package's contents, metadata, manual pages and shell completion;
+#   - autopkgtest's tests (debian/tests) against the installed package, then the commands, their
+#     translations and manual pages from PATH, and a removal that leaves nothing.
+#   tests/package/check_package.sh OUT_DIR      (the builds and their logs go into OUT_DIR)
 # Installing needs root (or sudo); without either the install half is skipped with a message.
 set -euo pipefail
-build=${1:?usage: check_package.sh BUILD_DIR}
+out=${1:?usage: check_package.sh OUT_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
-cd "$build"
-rm -f tarnwick_*.deb
-cpack -G DEB >/dev/null
-deb=$(ls tarnwick_*.deb)
+tree=$(cd "$here/../.." && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+took() { echo "$(( SECONDS - $1 )) s"; }
+
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -SVersion)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# clean_copy DEST [TAR_OPTION...]: the tree's files into DEST as they are in the working tree.
+clean_copy() {
+  local dest=$1
+  shift
+  mkdir -p "$dest"
+  if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$tree" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' file; do
+        [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
+      done | tar --null --no-recursion -T - -cf -) | tar -xf - -C "$dest" "$@"
+  else
+    tar -C "$tree" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$dest" "$@"
+  fi
+}
+
+# build FOLDER UMASK TZ LOCALE DEB_BUILD_OPTIONS [TAR_OPTION...]: a clean copy in
+# FOLDER/tarnwick-VERSION, made into a source package and then built there with those settings;
+# the packages land in FOLDER, the log in FOLDER/build.log.
+build() {
+  local folder=$1 started=$SECONDS
+  clean_copy "$folder/tarnwick-$version" "${@:6}"
+  (cd "$folder" && dpkg-source --build "tarnwick-$version" >/dev/null) ||
+    fail "dpkg-source could not build the source package in $folder"
+  if ! (cd "$folder/tarnwick-$version" && umask "$2" &&
+        env -u SOURCE_DATE_EPOCH TZ="$3" LC_ALL="$4" DEB_BUILD_OPTIONS="$5" \
+          dpkg-buildpackage -us -uc -b) >"$folder/build.log" 2>&1; then
+    tail -n 60 "$folder/build.log" >&2
+    fail "dpkg-buildpackage failed in $folder (the whole log: $folder/build.log)"
+  fi
+  echo "built in $folder/tarnwick-$version (umask $2, TZ=$3, LC_ALL=$4, DEB_BUILD_OPTIONS=$5): $(took "$started")"
+}
+
+parallel=parallel=$(nproc)
+first=$out/first
+build "$first" 022 UTC C.UTF-8 "$parallel"
+grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$first/build.log" ||
+  fail "the build ran no suites: $(grep -E 'tests (passed|failed)' "$first/build.log" || echo none)"
+echo "build-time suites: $(grep -E '^100% tests passed' "$first/build.log")"
+deb=$first/tarnwick_${version}_$arch.deb
+changes=$first/tarnwick_${version}_$arch.changes
+[ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb and $changes: $(ls "$first")"
 echo "package: $deb"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Reproducible: the same tree built again, elsewhere and otherwise (its files dated now, not as
+# in the tree), gives the same bytes. (The suites ran in the first build; they leave nothing in
+# a package.)
+second=$out/again/in/another/folder
+build "$second" 002 America/Argentina/Buenos_Aires C "$parallel nocheck" --touch
+for built in "$first"/*.deb; do
+  name=$(basename "$built")
+  [ -f "$second/$name" ] || fail "the second build made no $name: $(ls "$second")"
+  if ! cmp -s "$built" "$second/$name"; then
+    dpkg-deb -R "$built" "$out/differs-first"
+    dpkg-deb -R "$second/$name" "$out/differs-second"
+    diff -r "$out/differs-first" "$out/differs-second" >&2 || true
+    fail "$name differs between the two builds"
+  fi
+  echo "reproducible: $name ($(stat -c %s "$built") bytes) is the same in both builds"
+done
+
+# Debian's checker: no error and no warning; of the information tags none about hardening. It is
+# run as an unprivileged user where it can be, as lintian asks, on copies it can read.
+if command -v lintian >/dev/null; then
+  checked=$(mktemp -d)
+  chmod 755 "$checked"
+  install -m 644 "$first"/*.deb "$first"/*.changes "$first"/*.buildinfo "$first"/*.dsc \
+    "$first"/*.tar.* "$checked/"
+  lintian_as=()
+  [ "$(id -u)" -ne 0 ] || lintian_as=(runuser -u nobody -- env HOME="$checked")
+  status=0
+  said=$("${lintian_as[@]}" lintian --fail-on error,warning --display-info \
+    "$checked/$(basename "$changes")" "$checked/tarnwick_$version.dsc") || status=$?
+  rm -rf "$checked"
+  [ "$status" -eq 0 ] || fail "lintian reports (status $status): $said"
+  ! grep -q ' hardening-' <<<"$said" || fail "lintian finds the hardening incomplete: $said"
+  if [ -n "$said" ]; then
+    echo "lintian: no error or warning; it notes:"
+    sed 's/^/  /' <<<"$said"
+  else
+    echo "lintian: nothing to report"
+  fi
+else
+  echo "SKIP: lintian is not installed"
+fi
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/bin/tarnwick /usr/bin/twk /usr/bin/regsvr \
@@ -78,23 +173,6 @@ if command -v appstreamcli >/dev/null; then
   echo "metainfo: valid"
 fi
 
-# Debian's checker says nothing at its default level: no error, no warning. It is run as an
-# unprivileged user where it can be, as lintian asks.
-if command -v lintian >/dev/null; then
-  checked=$(mktemp -d)
-  chmod 755 "$checked"
-  install -m 644 "$deb" "$checked/"
-  lintian_as=()
-  [ "$(id -u)" -ne 0 ] || lintian_as=(runuser -u nobody -- env HOME="$checked")
-  status=0
-  said=$("${lintian_as[@]}" lintian --fail-on error,warning "$checked/$deb") || status=$?
-  rm -rf "$checked"
-  [ "$status" -eq 0 ] && [ -z "$said" ] || fail "lintian reports on $deb (status $status): $said"
-  echo "lintian: nothing to report"
-else
-  echo "SKIP: lintian is not installed"
-fi
-
 # Each manual page renders without a complaint from man or groff, and says what it is about.
 for page in tarnwick twk regsvr; do
   file=$extract/usr/share/man/man1/$page.1.gz
@@ -147,8 +225,19 @@ if dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q "install ok insta
   echo "SKIP: a tarnwick package is installed already; not touching it"
   exit 0
 fi
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 trap 'as_root apt-get remove -y -qq tarnwick >/dev/null 2>&1 || true; rm -rf "$extract"' EXIT
+# autopkgtest installs the package (and what it depends on) here and runs debian/tests on it.
+if command -v autopkgtest >/dev/null; then
+  started=$SECONDS
+  status=0
+  as_root autopkgtest --output-dir "$out/autopkgtest" "$deb" "$first/tarnwick_$version.dsc" -- null \
+    >"$out/autopkgtest.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { tail -n 40 "$out/autopkgtest.log" >&2; fail "autopkgtest failed (status $status)"; }
+  echo "autopkgtest: $(grep -E '^commands +PASS' "$out/autopkgtest.log" || echo '?') ($(took "$started"))"
+else
+  echo "SKIP: autopkgtest is not installed; the package is installed with apt-get"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+fi
 version=$(cd / && tarnwick --version)
 grep -q "4.0.0" <<<"$version" || fail "tarnwick --version said: $version"
 # The installed translations are found from the link on PATH: a mistake is told in German.

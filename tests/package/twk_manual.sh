@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # twk(1) describes exactly the methods `twk --help` lists: each with its arguments and its
-# description, none missing, none extra, as the page is installed (compressed).
-#   twk_manual.sh TWK PAGE.1.gz
+# description, none missing, none extra, on the page as built or as installed (compressed).
+#   twk_manual.sh TWK PAGE.1[.gz]
 set -euo pipefail
-twk=${1:?usage: twk_manual.sh TWK PAGE.1.gz}
-page=${2:?usage: twk_manual.sh TWK PAGE.1.gz}
+twk=${1:?usage: twk_manual.sh TWK PAGE.1[.gz]}
+page=${2:?usage: twk_manual.sh TWK PAGE.1[.gz]}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # "NAME ARGS|DESCRIPTION" for each method of --help: its line two spaces in, then the
@@ -15,7 +15,7 @@ from_help=$("$twk" --help | awk '
 [ -n "$from_help" ] || fail "twk --help listed no methods"
 
 # The same from the page's METHODS section: a .TP, a tag line, a description line.
-from_page=$(zcat "$page" | awk '
+from_page=$(zcat -f "$page" | awk '
   /^\.SH / { inside = ($0 == ".SH METHODS"); next }
   !inside { next }
   /^\.TP$/ { state = 1; next }
