@@ -17,9 +17,9 @@
 #include "Hive.h"
 #include "RootKeys.h"
 #include "text/Lines.h"
+#include "text/Utf8.h"
 
 #include <QScopeGuard>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <optional>
@@ -70,15 +70,6 @@ bool looksUtf16(QByteArrayView bytes, bool bigEndian) {
     return true;
 }
 
-std::optional<QString> strictUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
-                                                     QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 struct Decoded {
     Encoding encoding = Encoding::Utf8;
     QString text;
@@ -90,7 +81,7 @@ struct Decoded {
 Decoded decodeFile(const QByteArray& bytes) {
     const QByteArrayView all(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        if (std::optional<QString> text = strictUtf8(all.sliced(3)))
+        if (std::optional<QString> text = twk::utf8::decodeStrictly(all.sliced(3)))
             return {Encoding::Utf8Bom, std::move(*text)};
     if (bytes.startsWith("\xFF\xFE"))
         return {Encoding::Utf16LeBom, fromUtf16(all.sliced(2), false)};
@@ -100,7 +91,7 @@ Decoded decodeFile(const QByteArray& bytes) {
         return {Encoding::Utf16Le, fromUtf16(all, false)};
     if (looksUtf16(all, true))
         return {Encoding::Utf16Be, fromUtf16(all, true)};
-    if (std::optional<QString> text = strictUtf8(all))
+    if (std::optional<QString> text = twk::utf8::decodeStrictly(all))
         return {Encoding::Utf8, std::move(*text)};
     return {Encoding::Latin1, QString::fromLatin1(bytes)};
 }
