@@ -21,6 +21,7 @@
 
 #include <QScopeGuard>
 #include <QStringEncoder>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -36,23 +37,23 @@ enum class Version { Four, Five };
 
 enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16LeBom, Utf16Be, Utf16BeBom, Latin1 };
 
+// Every code unit as it is, an unpaired surrogate too; an odd last byte is no unit.
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     if (!bigEndian)
         return fromUtf16Le(bytes);
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < units; ++i)
-        out[i] = QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) |
-                                             static_cast<unsigned char>(bytes[2 * i + 1])));
+    if (units > 0)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     return text;
 }
 
 QByteArray toUtf16(QStringView text, bool bigEndian) {
-    QByteArray bytes = toUtf16Le(text);
-    if (bigEndian)
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
+    if (!bigEndian)
+        return toUtf16Le(text);
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (!text.isEmpty())
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     return bytes;
 }
 
