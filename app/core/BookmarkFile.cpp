@@ -1,5 +1,7 @@
 #include "BookmarkFile.h"
 
+#include "text/Utf8.h"
+
 #include <QStringDecoder>
 #include <QtGlobal>
 #include <algorithm>
@@ -365,15 +367,23 @@ private:
     QString m_heading;
 };
 
+// Whether the whole file is UTF-8, a character cut off at its end making it none. Decoded in
+// pieces, so that a large file is never held twice; a piece ends before the first byte of a
+// character, never within one. A character has at most three bytes after its first: where more
+// continuation bytes follow one another the file is no UTF-8, and the piece that begins with
+// them says so.
 bool validUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    // Decoded in pieces, so that a large file is never held twice.
     constexpr qsizetype Piece = 1 << 20;
-    for (qsizetype pos = 0; pos < bytes.size(); pos += Piece) {
-        const QString piece =
-            decoder.decode(bytes.sliced(pos, std::min(Piece, bytes.size() - pos)));
-        if (decoder.hasError())
+    const auto continues = [&bytes](qsizetype at) {
+        return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+    };
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        qsizetype end = std::min(pos + Piece, bytes.size());
+        for (int back = 0; back < 3 && end < bytes.size() && continues(end); ++back)
+            --end;
+        if (!twk::utf8::decodeStrictly(bytes.sliced(pos, end - pos)))
             return false;
+        pos = end;
     }
     return true;
 }

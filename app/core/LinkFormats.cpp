@@ -4,10 +4,11 @@
 #include "PropertyList.h"
 #include "text/Lines.h"
 #include "text/LinkText.h"
+#include "text/Utf8.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 #include <QUrl>
+#include <optional>
 #include <vector>
 
 namespace linkformats {
@@ -149,12 +150,14 @@ DesktopEntry walkDesktopEntry(QByteArrayView content) {
         return refuse(QCoreApplication::translate(
             "LinkFormats", "It holds binary data, not the text of a desktop entry."));
     entry.byteOrderMark = content.startsWith("\xEF\xBB\xBF");
-    // A second mark after the first is text of the first line (and no group header then).
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    entry.text = utf8(content.sliced(entry.byteOrderMark ? 3 : 0));
-    if (utf8.hasError())
+    // A second mark after the first is text of the first line (and no group header then). A
+    // character cut off at the end makes the file no UTF-8 text either.
+    std::optional<QString> decoded =
+        twk::utf8::decodeStrictly(content.sliced(entry.byteOrderMark ? 3 : 0));
+    if (!decoded)
         return refuse(QCoreApplication::translate("LinkFormats",
                                                   "It is not UTF-8 text, as a desktop entry is."));
+    entry.text = std::move(*decoded);
 
     const QString& text = entry.text;
     enum class Group { None, Entry, Other };

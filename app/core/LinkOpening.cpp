@@ -4,6 +4,7 @@
 #include "LinkReader.h"
 #include "text/Lines.h"
 #include "text/LinkText.h"
+#include "text/Utf8.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,9 +65,8 @@ bool hasControl(const QByteArray& path) {
     for (const char byte : path)
         if (twk::linktext::isControl(static_cast<unsigned char>(byte)))
             return true;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(path);
-    return !utf8.hasError() && hasControl(QStringView(text));
+    const std::optional<QString> text = twk::utf8::decodeStrictly(path);
+    return text && hasControl(QStringView(*text));
 }
 
 QString shownPath(const QByteArray& path) {

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <algorithm>
 #include <vector>
 
@@ -219,10 +220,12 @@ QByteArray stringObject(const QString& text) {
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     appendHeader(out, ascii ? 0x5 : 0x6, quint64(text.size()));
-    for (const QChar c : text) {
-        if (!ascii)
-            out += char(c.unicode() >> 8);
-        out += char(c.unicode() & 0xFF);
+    if (ascii) {
+        out += text.toLatin1();
+    } else {
+        const qsizetype at = out.size();
+        out.resize(at + 2 * text.size());
+        qToBigEndian<char16_t>(text.utf16(), text.size(), out.data() + at);
     }
     return out;
 }
@@ -560,10 +563,10 @@ private:
         const quint64 unitSize = kind == 0x6 ? 2 : 1;
         if (3 * unitSize > m_table - e->data)
             return false;
-        for (quint64 i = 0; i < 3; ++i) {
-            const unsigned unit = unitSize == 2
-                                      ? (byte(e->data + 2 * i) << 8) | byte(e->data + 2 * i + 1)
-                                      : byte(e->data + i);
+        const char* data = m_bytes.data() + qsizetype(e->data);
+        for (qsizetype i = 0; i < 3; ++i) {
+            const char16_t unit =
+                unitSize == 2 ? qFromBigEndian<char16_t>(data + 2 * i) : char16_t(quint8(data[i]));
             if (unit != name[i])
                 return false;
         }
@@ -592,9 +595,10 @@ private:
             return QString::fromLatin1(bytes);
         if (kind == 0x7)
             return QString::fromUtf8(bytes);
+        // Every unit as it is, an unpaired surrogate too.
         QString out(qsizetype(e->count), Qt::Uninitialized);
-        for (qsizetype i = 0; i < out.size(); ++i)
-            out[i] = QChar(char16_t((quint8(bytes[2 * i]) << 8) | quint8(bytes[2 * i + 1])));
+        if (!out.isEmpty())
+            qFromBigEndian<char16_t>(bytes.data(), out.size(), out.data());
         return out;
     }
 

@@ -1,5 +1,7 @@
 #include "Hive.h"
 
+#include <QtEndian>
+
 namespace registry::detail {
 
 QString foldedName(const QString& name) {
@@ -164,22 +166,15 @@ bool isTextType(DWORD type) {
 QString fromUtf16Le(QByteArrayView bytes) {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < units; ++i) {
-        const auto low = static_cast<unsigned char>(bytes[2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-        out[i] = QChar(static_cast<char16_t>(low | (high << 8)));
-    }
+    if (units > 0)
+        qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
     return text;
 }
 
 QByteArray toUtf16Le(QStringView text) {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        bytes[2 * i] = static_cast<char>(unit & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(unit >> 8);
-    }
+    if (!text.isEmpty())
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     return bytes;
 }
 

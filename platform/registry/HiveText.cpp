@@ -17,10 +17,11 @@
 #include "Hive.h"
 #include "RootKeys.h"
 #include "text/Lines.h"
+#include "text/Utf8.h"
 
 #include <QScopeGuard>
-#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -36,23 +37,23 @@ enum class Version { Four, Five };
 
 enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16LeBom, Utf16Be, Utf16BeBom, Latin1 };
 
+// Every code unit as it is, an unpaired surrogate too; an odd last byte is no unit.
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     if (!bigEndian)
         return fromUtf16Le(bytes);
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < units; ++i)
-        out[i] = QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) |
-                                             static_cast<unsigned char>(bytes[2 * i + 1])));
+    if (units > 0)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     return text;
 }
 
 QByteArray toUtf16(QStringView text, bool bigEndian) {
-    QByteArray bytes = toUtf16Le(text);
-    if (bigEndian)
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
+    if (!bigEndian)
+        return toUtf16Le(text);
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (!text.isEmpty())
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     return bytes;
 }
 
@@ -70,15 +71,6 @@ bool looksUtf16(QByteArrayView bytes, bool bigEndian) {
     return true;
 }
 
-std::optional<QString> strictUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
-                                                     QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 struct Decoded {
     Encoding encoding = Encoding::Utf8;
     QString text;
@@ -90,7 +82,7 @@ struct Decoded {
 Decoded decodeFile(const QByteArray& bytes) {
     const QByteArrayView all(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        if (std::optional<QString> text = strictUtf8(all.sliced(3)))
+        if (std::optional<QString> text = twk::utf8::decodeStrictly(all.sliced(3)))
             return {Encoding::Utf8Bom, std::move(*text)};
     if (bytes.startsWith("\xFF\xFE"))
         return {Encoding::Utf16LeBom, fromUtf16(all.sliced(2), false)};
@@ -100,7 +92,7 @@ Decoded decodeFile(const QByteArray& bytes) {
         return {Encoding::Utf16Le, fromUtf16(all, false)};
     if (looksUtf16(all, true))
         return {Encoding::Utf16Be, fromUtf16(all, true)};
-    if (std::optional<QString> text = strictUtf8(all))
+    if (std::optional<QString> text = twk::utf8::decodeStrictly(all))
         return {Encoding::Utf8, std::move(*text)};
     return {Encoding::Latin1, QString::fromLatin1(bytes)};
 }

@@ -252,6 +252,9 @@ private slots:
                                    << "/\\xed\\xa0\\x80.url\" is not valid UTF-8";
         QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf.url") << QByteArray("x")
                                         << "/a\\xc0\\xaf.url\" is not valid UTF-8";
+        QTest::newRow("text cut off in its last character")
+            << QByteArray("good.url") << QByteArray("http://h/\xe2\x82")
+            << "argument 2 (URLtxt) \"http://h/\\xe2\\x82\" is not valid UTF-8";
     }
 
     void undecodableBytesAreRefused() {
@@ -455,8 +458,9 @@ private slots:
     }
 
     // A batch line ends at LF, CR LF or a CR on its own, in any mix: a (writes a.url), x (fails)
-    // and b (writes b.url) stand for three calls, the rest of a shape is line ends. The failing
-    // line is reported by its number, which counts the empty lines too.
+    // and b (writes b.url) stand for three calls, the rest of a shape is line ends (or a byte
+    // order mark, passed over). The failing line is reported by its number, which counts the
+    // empty lines too.
     void batchLinesEndAtLfCrLfOrCr_data() {
         QTest::addColumn<QByteArray>("shape");
         QTest::addColumn<int>("failingLine");
@@ -466,6 +470,9 @@ private slots:
         QTest::newRow("CR, the last line without an end") << QByteArray("a\rx\rb") << 2;
         QTest::newRow("empty lines of each kind between") << QByteArray("a\r\r\nx\n\rb\n\n") << 3;
         QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rx\rb") << 3;
+        QTest::newRow("CR LF behind a byte order mark, as Notepad saves it")
+            << QByteArray("\xEF\xBB\xBF") + "a\r\nx\r\nb\r\n"
+            << 2;
     }
 
     void batchLinesEndAtLfCrLfOrCr() {

@@ -10,7 +10,8 @@
 
 namespace twktool {
 
-// The text of `bytes` when they are exactly valid UTF-8 (so that the text gives them back).
+// The text of `bytes` when they are exactly valid UTF-8 (so that the text gives them back, but
+// for a byte order mark at the start, which is passed over).
 std::optional<QString> decodeExactly(QByteArrayView bytes);
 
 // Text as it may go to a terminal: control characters (C0, DEL, C1) as \xHH or \u00HH.

@@ -111,6 +111,7 @@ private slots:
     void keepsAttributesDatesAndDescriptions();
     void toleratesWhatIsNoBookmarkFile_data();
     void toleratesWhatIsNoBookmarkFile();
+    void largeFilesStayUtf8AcrossPieces();
     void keepsWhatIsNestedTooDeep();
     void knowsTheDoctype_data();
     void knowsTheDoctype();
@@ -199,6 +200,10 @@ void tst_BookmarkFile::toleratesWhatIsNoBookmarkFile_data() {
     QTest::newRow("cut in a tag") << QByteArray("<DL><p><DT><A HREF=\"http://a/") << QStringList{};
     QTest::newRow("cut in a title")
         << QByteArray("<DL><DT><A HREF=\"http://a/\">Half") << QStringList{"L Half | http://a/"};
+    // No UTF-8 with its last character cut off, so the code page's.
+    QTest::newRow("cut in a title's last character")
+        << QByteArray("<DL><DT><A HREF=\"http://a/\">Caf\xC3")
+        << QStringList{QString::fromUtf8("L Caf\u00C3 | http://a/")};
     QTest::newRow("more closed than opened")
         << QByteArray("</DL></DL><DL><DT><H3>F</H3><DL></DL></DL></DL><DT><A HREF=x>y</A>")
         << QStringList{"F F", "L y | x"};
@@ -218,6 +223,19 @@ void tst_BookmarkFile::toleratesWhatIsNoBookmarkFile() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, tree);
     QCOMPARE(describe(bookmarkfile::read(bytes)), tree);
+}
+
+// A large file is told UTF-8 in pieces: a character that crosses from one piece into the next
+// leaves it UTF-8. Behind 0 to 3 bytes of ASCII, a run of four-byte characters crosses the end
+// of any piece in three of the four files.
+void tst_BookmarkFile::largeFilesStayUtf8AcrossPieces() {
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(400000);
+    for (const QString ascii : {"", "a", "ab", "abc"}) {
+        const QStringList tree =
+            describe(bookmarkfile::read("<DL><DT><A HREF=x>" + (ascii + faces).toUtf8() + "</A>"));
+        QCOMPARE(tree.size(), 1);
+        QVERIFY2(tree[0] == "L " + ascii + faces + " | x", qPrintable(ascii));
+    }
 }
 
 // A damaged or hostile file nests lists far deeper than any browser does: it is read, its tree

@@ -163,6 +163,12 @@ void tst_LinkFormats::desktopEntries_data() {
                             << "binary data";
     QTest::newRow("not UTF-8") << QByteArray("[Desktop Entry]\nType=Link\nURL=http://\xFF/\n") << ""
                                << "not UTF-8";
+    QTest::newRow("a character cut off at the end")
+        << QByteArray("[Desktop Entry]\nType=Link\nURL=http://a/\xE2\x82") << ""
+        << "not UTF-8";
+    QTest::newRow("byte order mark, a character cut off at the end")
+        << QByteArray("\xEF\xBB\xBF[Desktop Entry]\nType=Link\nURL=http://a/\xC3") << ""
+        << "not UTF-8";
     QTest::newRow("empty") << QByteArray() << ""
                            << "has no [Desktop Entry] group";
 }
@@ -490,6 +496,9 @@ void tst_LinkFormats::writtenOverAFileOfItsKind_data() {
     QTest::newRow("desktop: not a desktop entry") << desktop << QByteArray("hello\n") << fresh;
     QTest::newRow("desktop: a binary file")
         << desktop << QByteArray("[Desktop Entry]\nType=Link\n\0", 27) << fresh;
+    QTest::newRow("desktop: a character cut off at the end")
+        << desktop << QByteArray("[Desktop Entry]\nType=Link\nURL=http://old/\nName=caf\xC3")
+        << fresh;
 
     QTest::newRow("XML as a Mac writes it")
         << webloc << xmlWebloc("http://old/") << xmlWebloc(xmlLink);

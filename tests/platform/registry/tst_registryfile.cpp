@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -28,7 +30,8 @@ private slots:
     void readsEveryValueForm();
     void readsSectionForms_data();
     void readsSectionForms();
-    void readsUtf16File();
+    void readsAndWritesUtf16Files_data();
+    void readsAndWritesUtf16Files();
     void missingOrEmptyFileIsEmptyHive();
     void namesIgnoreCaseAndKeepIt();
     void namesFoldOnlyLetters_data();
@@ -193,20 +196,33 @@ void RegistryFileTest::readsSectionForms() {
         QCOMPARE(RegCloseKey(key), ERROR_SUCCESS);
 }
 
-// The platform's own editor saves UTF-16LE with a byte order mark.
-void RegistryFileTest::readsUtf16File() {
+// The platform's own editor saves UTF-16LE with a byte order mark; a file in either byte order,
+// with its mark or without, is read, and a value set in it is written in the form the file has.
+void RegistryFileTest::readsAndWritesUtf16Files_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<QByteArray>("byteOrderMark");
+    QTest::newRow("little-endian with a mark") << false << QByteArray("\xFF\xFE");
+    QTest::newRow("big-endian with a mark") << true << QByteArray("\xFE\xFF");
+    QTest::newRow("big-endian without a mark") << true << QByteArray();
+}
+
+void RegistryFileTest::readsAndWritesUtf16Files() {
+    QFETCH(bool, bigEndian);
+    QFETCH(QByteArray, byteOrderMark);
+    const auto encoding = bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
     const QString text =
         QString::fromUtf8(header.toByteArray()) +
-        QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\Wide]\r\n\"V\"=\"\u00FC\"\r\n");
-    QByteArray bytes("\xFF\xFE");
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    QVERIFY(writeBytes(machineHive(), bytes));
+        QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\Wide]\r\n\"V\"=\"\u00FC\U0001F600\"\r\n");
+    QVERIFY(writeBytes(machineHive(), byteOrderMark + QStringEncoder(encoding).encode(text)));
     const Read r = readValue(HKEY_LOCAL_MACHINE, "Wide", "V");
     QCOMPARE(r.status, ERROR_SUCCESS);
-    QCOMPARE(r.data, sz("\xC3\xBC"));
+    QCOMPARE(r.data, sz("\xC3\xBC\xF0\x9F\x98\x80"));
+
+    QCOMPARE(setValue(HKEY_LOCAL_MACHINE, "Wide", "W", REG_SZ, sz("\xC3\xA9")), ERROR_SUCCESS);
+    const QByteArray written = readBytes(machineHive());
+    QVERIFY(written.startsWith(byteOrderMark));
+    QCOMPARE(QStringDecoder(encoding).decode(written.sliced(byteOrderMark.size())),
+             text + QStringLiteral("\"W\"=\"\u00E9\"\r\n"));
 }
 
 void RegistryFileTest::missingOrEmptyFileIsEmptyHive() {
