@@ -86,8 +86,35 @@ for built in "$first"/*.deb; do
   echo "reproducible: $name ($(stat -c %s "$built") bytes) is the same in both builds"
 done
 
-# Debian's checker: no error and no warning; of the information tags none about hardening. It is
-# run as an unprivileged user where it can be, as lintian asks, on copies it can read.
+# The hardening, read off the build and the binaries themselves: every compile line with
+# _FORTIFY_SOURCE=3 and the stack protector, every binary linked with full RELRO (read-only
+# relocations, bound at start) and the programs position-independent.
+compiles=$(grep -cE '^\[[0-9]+/[0-9]+\] /usr/bin/c\+\+ ' "$first/build.log" || true)
+[ "$compiles" -gt 0 ] || fail "no compile lines in $first/build.log"
+unfortified=$(grep -E '^\[[0-9]+/[0-9]+\] /usr/bin/c\+\+ ' "$first/build.log" |
+  perl -ne 'my @levels = /-D_FORTIFY_SOURCE=(\d)/g; print unless @levels && $levels[-1] eq "3"' |
+  wc -l)
+unprotected=$(grep -E '^\[[0-9]+/[0-9]+\] /usr/bin/c\+\+ ' "$first/build.log" |
+  grep -cv -- '-fstack-protector-strong' || true)
+[ "$unfortified" -eq 0 ] && [ "$unprotected" -eq 0 ] ||
+  fail "compiles without _FORTIFY_SOURCE=3 ($unfortified) or -fstack-protector-strong ($unprotected)"
+binaries=$(mktemp -d)
+dpkg-deb -x "$deb" "$binaries"
+for elf in "$binaries"/usr/lib/tarnwick/*; do
+  [ -L "$elf" ] && continue
+  name=${elf#"$binaries"}
+  readelf -lW "$elf" | grep -q 'GNU_RELRO' || fail "$name has no RELRO segment"
+  readelf -dW "$elf" | grep -Eq '\((FLAGS|FLAGS_1)\).* NOW' || fail "$name is not bound at start (BIND_NOW)"
+  if [ -x "$elf" ] && [[ $elf != *.so* ]]; then
+    readelf -dW "$elf" | grep -Eq '\(FLAGS_1\).* PIE' || fail "$name is not position-independent"
+  fi
+done
+rm -rf "$binaries"
+echo "hardening: $compiles compiles with _FORTIFY_SOURCE=3 and the stack protector; every binary with full RELRO, the programs PIE"
+
+# Debian's checker: no error and no warning; of the information tags none about hardening but
+# those debian/tarnwick.lintian-overrides explains (shown as O:). It is run as an unprivileged
+# user where it can be, as lintian asks, on copies it can read.
 if command -v lintian >/dev/null; then
   checked=$(mktemp -d)
   chmod 755 "$checked"
@@ -96,11 +123,11 @@ if command -v lintian >/dev/null; then
   lintian_as=()
   [ "$(id -u)" -ne 0 ] || lintian_as=(runuser -u nobody -- env HOME="$checked")
   status=0
-  said=$("${lintian_as[@]}" lintian --fail-on error,warning --display-info \
+  said=$("${lintian_as[@]}" lintian --fail-on error,warning --display-info --show-overrides \
     "$checked/$(basename "$changes")" "$checked/tarnwick_$version.dsc") || status=$?
   rm -rf "$checked"
   [ "$status" -eq 0 ] || fail "lintian reports (status $status): $said"
-  ! grep -q ' hardening-' <<<"$said" || fail "lintian finds the hardening incomplete: $said"
+  ! grep -q '^[EWI]: .* hardening-' <<<"$said" || fail "lintian finds the hardening incomplete: $said"
   if [ -n "$said" ]; then
     echo "lintian: no error or warning; it notes:"
     sed 's/^/  /' <<<"$said"
