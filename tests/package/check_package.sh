@@ -11,10 +11,16 @@
 #   - the package's contents, metadata, manual pages and shell completion;
 #   - autopkgtest's tests (debian/tests) against the installed package, then the commands, their
 #     translations and manual pages from PATH, and a removal that leaves nothing.
-#   tests/package/check_package.sh OUT_DIR      (the builds and their logs go into OUT_DIR)
-# Installing needs root (or sudo); without either the install half is skipped with a message.
+#   tests/package/check_package.sh OUT_DIR [build|check]
+# The builds and their logs go into OUT_DIR. "build" does only the builds, their comparison and
+# what is read off them (the hardening, the manual pages of a multiarch build), as any user;
+# "check" only the rest, on what "build" left in OUT_DIR; neither does both. Installing needs
+# root (or sudo); without either the install half is skipped with a message.
 set -euo pipefail
-out=${1:?usage: check_package.sh OUT_DIR}
+usage="usage: check_package.sh OUT_DIR [build|check]"
+out=${1:?$usage}
+phase=${2:-all}
+case "$phase" in build | check | all) ;; *) echo "$usage" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -22,9 +28,15 @@ took() { echo "$(( SECONDS - $1 )) s"; }
 
 version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -SVersion)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-rm -rf "$out"
-mkdir -p "$out"
+if [ "$phase" != check ]; then
+  rm -rf "$out"
+  mkdir -p "$out"
+fi
 out=$(cd "$out" && pwd)
+first=$out/first
+second=$out/again/in/another/folder
+deb=$first/tarnwick_${version}_$arch.deb
+changes=$first/tarnwick_${version}_$arch.changes
 
 # clean_copy DEST [TAR_OPTION...]: the tree's files into DEST as they are in the working tree.
 clean_copy() {
@@ -58,21 +70,18 @@ build() {
   echo "built in $folder/tarnwick-$version (umask $2, TZ=$3, LC_ALL=$4, DEB_BUILD_OPTIONS=$5): $(took "$started")"
 }
 
+if [ "$phase" != check ]; then
 parallel=parallel=$(nproc)
-first=$out/first
 build "$first" 022 UTC C.UTF-8 "$parallel"
 grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$first/build.log" ||
   fail "the build ran no suites: $(grep -E 'tests (passed|failed)' "$first/build.log" || echo none)"
 echo "build-time suites: $(grep -E '^100% tests passed' "$first/build.log")"
-deb=$first/tarnwick_${version}_$arch.deb
-changes=$first/tarnwick_${version}_$arch.changes
 [ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb and $changes: $(ls "$first")"
 echo "package: $deb"
 
 # Reproducible: the same tree built again, elsewhere and otherwise (its files dated now, not as
 # in the tree), gives the same bytes. (The suites ran in the first build; they leave nothing in
 # a package.)
-second=$out/again/in/another/folder
 build "$second" 002 America/Argentina/Buenos_Aires C "$parallel nocheck" --touch
 for built in "$first"/*.deb; do
   name=$(basename "$built")
@@ -111,6 +120,32 @@ for elf in "$binaries"/usr/lib/tarnwick/*; do
 done
 rm -rf "$binaries"
 echo "hardening: $compiles compiles with _FORTIFY_SOURCE=3 and the stack protector; every binary with full RELRO, the programs PIE"
+
+# Configured as Debian's helpers configure a build (prefix /usr, a multiarch library folder),
+# the pages name that folder; only the pages and the small program that prints their lists of
+# kinds are built.
+if multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null); then
+  debian=$(mktemp -d)
+  cmake -S "$here/../.." -B "$debian" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DTWK_BUILD_TESTS=OFF >/dev/null ||
+    fail "cmake configured as Debian's helpers do failed"
+  cmake --build "$debian" --target man/tarnwick.1 man/regsvr.1 >/dev/null ||
+    fail "the manual pages of that build could not be made"
+  for page in tarnwick regsvr; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$debian/man/$page.1" 2>&1)
+    grep -q "/usr/lib/$multiarch/tarnwick/" <<<"$text" ||
+      fail "$page(1), built for lib/$multiarch, does not name /usr/lib/$multiarch/tarnwick/"
+    ! grep -q "/usr/lib/tarnwick" <<<"$text" ||
+      fail "$page(1), built for lib/$multiarch, names /usr/lib/tarnwick"
+  done
+  rm -rf "$debian"
+  echo "manual pages: configured for lib/$multiarch, they name /usr/lib/$multiarch/tarnwick/"
+fi
+fi
+if [ "$phase" = build ]; then
+  exit 0
+fi
+[ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb and $changes: build them first (check_package.sh $out build)"
 
 # Debian's checker: no error and no warning; of the information tags none about hardening but
 # those debian/tarnwick.lintian-overrides explains (shown as O:). It is run as an unprivileged
@@ -221,25 +256,6 @@ for page in tarnwick twk regsvr; do
   done
 done
 echo "manual pages: the folders they name are the package's"
-# Configured as Debian's helpers configure a build (prefix /usr, a multiarch library folder),
-# the pages name that folder; only the pages are made, nothing is compiled.
-if multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null); then
-  debian=$(mktemp -d)
-  cmake -S "$here/../.." -B "$debian" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DTWK_BUILD_TESTS=OFF >/dev/null ||
-    fail "cmake configured as Debian's helpers do failed"
-  cmake --build "$debian" --target man/tarnwick.1 man/regsvr.1 >/dev/null ||
-    fail "the manual pages of that build could not be made"
-  for page in tarnwick regsvr; do
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$debian/man/$page.1" 2>&1)
-    grep -q "/usr/lib/$multiarch/tarnwick/" <<<"$text" ||
-      fail "$page(1), built for lib/$multiarch, does not name /usr/lib/$multiarch/tarnwick/"
-    ! grep -q "/usr/lib/tarnwick" <<<"$text" ||
-      fail "$page(1), built for lib/$multiarch, names /usr/lib/tarnwick"
-  done
-  rm -rf "$debian"
-  echo "manual pages: configured for lib/$multiarch, they name /usr/lib/$multiarch/tarnwick/"
-fi
 bash "$here/twk_manual.sh" "$extract/usr/bin/twk" "$extract/usr/share/man/man1/twk.1.gz"
 bash "$here/completion.sh" "$extract"
 
