@@ -98,16 +98,21 @@ rm -rf "$binaries"
 echo "hardening: $compiles compiles with _FORTIFY_SOURCE=3 and the stack protector; every binary with full RELRO, the programs PIE"
 
 # Configured as Debian's helpers configure a build (prefix /usr, a multiarch library folder),
-# the pages name that folder; only the pages and the small program that prints their lists of
-# kinds are built.
+# the pages name that folder. Only the pages are written, nothing is compiled again: tarnwick(1)
+# takes its lists of kinds from the small program the first build made, which prints the same
+# wherever a build installs to.
 if multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null); then
   debian=$(mktemp -d)
   cmake -S "$tree" -B "$debian" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DTWK_BUILD_TESTS=OFF >/dev/null ||
     fail "cmake configured as Debian's helpers do failed"
-  cmake --build "$debian" --target man/tarnwick.1 man/regsvr.1 >/dev/null ||
-    fail "the manual pages of that build could not be made"
+  kinds=$first/tarnwick-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/man/manual_kinds
+  [ -x "$kinds" ] || fail "the first build left no $kinds"
   for page in tarnwick regsvr; do
+    writes=$(ninja -C "$debian" -t commands "man/$page.1" | tail -n 1)
+    [[ $writes == *"/docs/man/page.cmake" ]] || fail "no command writes man/$page.1: $writes"
+    (eval "${writes//"$debian/man/manual_kinds"/$kinds}") >/dev/null ||
+      fail "the manual page $page(1) of that build could not be written"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$debian/man/$page.1" 2>&1)
     grep -q "/usr/lib/$multiarch/tarnwick/" <<<"$text" ||
       fail "$page(1), built for lib/$multiarch, does not name /usr/lib/$multiarch/tarnwick/"
