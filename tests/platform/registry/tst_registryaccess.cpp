@@ -858,14 +858,21 @@ void RegistryAccessTest::transactionIsAllOrNothing() {
     QCOMPARE(readValue(HKEY_CURRENT_USER, "Software\\New", "19").data, sz("x"));
     QVERIFY(readBytes(userHive()).startsWith(before));
 
-    // A transaction on a hive it may not write refuses every change in it.
+    // A transaction on a hive it may not write writes nothing. Root, whom no permission check
+    // stops, is refused at the start and at every change; any other user when the file is
+    // written, at the commit.
     QVERIFY(setMode(userHive(), 0444));
+    const QByteArray readOnly = readBytes(userHive());
     {
         registry::Transaction transaction(HKEY_CURRENT_USER);
-        QCOMPARE(transaction.status(), ERROR_ACCESS_DENIED);
-        QCOMPARE(setValue(HKEY_CURRENT_USER, "Software\\New", "Z", REG_SZ, sz("z")),
-                 ERROR_ACCESS_DENIED);
+        const LSTATUS change = setValue(HKEY_CURRENT_USER, "Software\\New", "Z", REG_SZ, sz("z"));
+        if (::geteuid() == 0) {
+            QCOMPARE(transaction.status(), ERROR_ACCESS_DENIED);
+            QCOMPARE(change, ERROR_ACCESS_DENIED);
+        }
+        QCOMPARE(transaction.commit(), ERROR_ACCESS_DENIED);
     }
+    QCOMPARE(readBytes(userHive()), readOnly);
     QVERIFY(setMode(userHive(), 0644));
 }
 
