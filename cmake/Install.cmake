@@ -94,14 +94,13 @@ if(twk_notice_at EQUAL -1)
                       "of its own (TWK_COPYRIGHT_YEARS, TWK_COPYRIGHT_HOLDER)")
 endif()
 string(FIND "${twk_copyright}" "\nCopyright: ${TWK_COPYRIGHT_YEARS} ${TWK_COPYRIGHT_HOLDER}\n"
-  twk_notice_at)
-if(twk_notice_at EQUAL -1)
+  twk_holder_at)
+if(twk_holder_at EQUAL -1)
   message(FATAL_ERROR "debian/copyright should name \"${TWK_COPYRIGHT_YEARS} "
                       "${TWK_COPYRIGHT_HOLDER}\" in its Copyright field, as the program does")
 endif()
 # The terms: LICENSE's text after the notice, as a field holds it in debian/copyright (each line
 # one space in, an empty line a lone full stop).
-string(FIND "${twk_license}" "\n${TWK_NOTICE}\n" twk_notice_at)
 string(LENGTH "\n${TWK_NOTICE}\n" twk_notice_length)
 math(EXPR twk_terms_at "${twk_notice_at} + ${twk_notice_length}")
 string(SUBSTRING "${twk_license}" ${twk_terms_at} -1 twk_terms)
